@@ -1,0 +1,260 @@
+// CWinApp: application names, the profile in the registry, the message pump and the entry point.
+#include "afxapp.h"
+
+#include <cstdio>
+
+static CWinApp* s_pApp = NULL;
+static HINSTANCE s_hInstance = NULL;
+static HINSTANCE s_hResource = NULL;
+
+CWinApp* AfxGetApp() { return s_pApp; }
+CWnd* AfxGetMainWnd() { return s_pApp != NULL ? s_pApp->m_pMainWnd : NULL; }
+
+HINSTANCE AfxGetInstanceHandle()
+{
+    return s_hInstance != NULL ? s_hInstance : ::GetModuleHandleA(NULL);
+}
+
+HINSTANCE AfxGetResourceHandle()
+{
+    return s_hResource != NULL ? s_hResource : AfxGetInstanceHandle();
+}
+
+void AfxSetResourceHandle(HINSTANCE hInstResource)
+{
+    s_hResource = hInstResource;
+}
+
+HINSTANCE AfxFindResourceHandle(LPCTSTR, LPCTSTR)
+{
+    // One resource module: the executable, unless a resource library has been installed.
+    return AfxGetResourceHandle();
+}
+
+BOOL AfxPreTranslateMessage(MSG* pMsg)
+{
+    for (HWND hWnd = pMsg->hwnd; hWnd != NULL; hWnd = ::GetParent(hWnd))
+    {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd != NULL && pWnd->PreTranslateMessage(pMsg))
+            return TRUE;
+        if (!(::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return FALSE;
+}
+
+LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
+{
+    static char s_szName[64];
+    snprintf(s_szName, sizeof(s_szName), "Afx:%x:%p:%p:%p", nClassStyle, (void*)hCursor, (void*)hbrBackground, (void*)hIcon);
+    WNDCLASSA wc;
+    if (!::GetClassInfoA(AfxGetInstanceHandle(), s_szName, &wc))
+    {
+        ZeroMemory(&wc, sizeof(wc));
+        wc.style = nClassStyle;
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = AfxGetInstanceHandle();
+        wc.hCursor = hCursor;
+        wc.hbrBackground = hbrBackground;
+        wc.hIcon = hIcon;
+        wc.lpszClassName = s_szName;
+        ::RegisterClassA(&wc);
+    }
+    return s_szName;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(LPCTSTR lpszAppName)
+    : m_pszAppName(NULL), m_pszExeName(NULL), m_pszRegistryKey(NULL), m_pszProfileName(NULL),
+      m_hInstance(NULL), m_pMainWnd(NULL)
+{
+    if (lpszAppName != NULL)
+    {
+        m_strAppName = lpszAppName;
+        m_pszAppName = m_strAppName;
+    }
+    s_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (s_pApp == this)
+        s_pApp = NULL;
+}
+
+void CWinApp::InitApplication(HINSTANCE hInstance)
+{
+    m_hInstance = hInstance;
+    s_hInstance = hInstance;
+
+    char szPath[MAX_PATH * 3] = "";
+    ::GetModuleFileNameA(hInstance, szPath, sizeof(szPath) - 1);
+    CString strPath(szPath);
+    CString strName = strPath.Mid(strPath.ReverseFind('\\') + 1);
+    int nDot = strName.ReverseFind('.');
+    m_strExeName = nDot >= 0 ? strName.Left(nDot) : strName;
+    m_pszExeName = m_strExeName;
+
+    // No name given: the application title string, else the executable's base name.
+    if (m_pszAppName == NULL)
+    {
+        if (!m_strAppName.LoadString(0xE000))
+            m_strAppName = m_strExeName;
+        m_pszAppName = m_strAppName;
+    }
+    m_pszProfileName = m_pszAppName;
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::ExitInstance()
+{
+    return 0;
+}
+
+BOOL CWinApp::OnIdle(LONG)
+{
+    AfxDeleteTempObjects(0);
+    return FALSE;
+}
+
+int CWinApp::Run()
+{
+    MSG msg;
+    for (;;)
+    {
+        if (!::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE))
+            OnIdle(0);
+        if (!::GetMessageA(&msg, NULL, 0, 0))
+            break;
+        if (!AfxPreTranslateMessage(&msg))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    ExitInstance();
+    return (int)msg.wParam;
+}
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
+{
+    m_strRegistryKey = lpszRegistryKey != NULL ? lpszRegistryKey : "";
+    m_pszRegistryKey = m_strRegistryKey;
+}
+
+HKEY CWinApp::GetAppRegistryKey()
+{
+    if (m_pszRegistryKey == NULL || *m_pszRegistryKey == '\0' || m_pszProfileName == NULL)
+        return NULL;
+    CString strPath = CString("Software\\") + m_pszRegistryKey + "\\" + m_pszProfileName;
+    HKEY hKey = NULL;
+    DWORD dwDisposition = 0;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, strPath, 0, NULL, REG_OPTION_NON_VOLATILE,
+                          KEY_READ | KEY_WRITE, NULL, &hKey, &dwDisposition) != ERROR_SUCCESS)
+        return NULL;
+    return hKey;
+}
+
+HKEY CWinApp::GetSectionKey(LPCTSTR lpszSection)
+{
+    HKEY hAppKey = GetAppRegistryKey();
+    if (hAppKey == NULL)
+        return NULL;
+    HKEY hKey = NULL;
+    DWORD dwDisposition = 0;
+    LONG lResult = ::RegCreateKeyExA(hAppKey, lpszSection, 0, NULL, REG_OPTION_NON_VOLATILE,
+                                     KEY_READ | KEY_WRITE, NULL, &hKey, &dwDisposition);
+    ::RegCloseKey(hAppKey);
+    return lResult == ERROR_SUCCESS ? hKey : NULL;
+}
+
+UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault)
+{
+    HKEY hKey = GetSectionKey(lpszSection);
+    if (hKey == NULL)
+        return nDefault;
+    DWORD dwType = 0, dwValue = 0, dwSize = sizeof(dwValue);
+    LONG lResult = ::RegQueryValueExA(hKey, lpszEntry, NULL, &dwType, (LPBYTE)&dwValue, &dwSize);
+    ::RegCloseKey(hKey);
+    // Only a DWORD of exactly four bytes is an integer; anything else reads as absent.
+    if (lResult != ERROR_SUCCESS || dwType != REG_DWORD || dwSize != sizeof(dwValue))
+        return nDefault;
+    return dwValue;
+}
+
+CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault)
+{
+    CString strDefault(lpszDefault);
+    HKEY hKey = GetSectionKey(lpszSection);
+    if (hKey == NULL)
+        return strDefault;
+    DWORD dwType = 0, dwSize = 0;
+    LONG lResult = ::RegQueryValueExA(hKey, lpszEntry, NULL, &dwType, NULL, &dwSize);
+    CString strValue;
+    if (lResult == ERROR_SUCCESS && dwType == REG_SZ)
+    {
+        // The stored bytes need not end with a NUL: read into one byte more than their size.
+        LPBYTE pBuffer = (LPBYTE)strValue.GetBuffer((int)dwSize + 1);
+        pBuffer[dwSize] = 0;
+        lResult = ::RegQueryValueExA(hKey, lpszEntry, NULL, &dwType, pBuffer, &dwSize);
+        strValue.ReleaseBuffer();
+    }
+    ::RegCloseKey(hKey);
+    if (lResult != ERROR_SUCCESS || dwType != REG_SZ)
+        return strDefault;
+    return strValue;
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue)
+{
+    HKEY hKey = GetSectionKey(lpszSection);
+    if (hKey == NULL)
+        return FALSE;
+    DWORD dwValue = (DWORD)nValue;
+    LONG lResult = ::RegSetValueExA(hKey, lpszEntry, 0, REG_DWORD, (const BYTE*)&dwValue, sizeof(dwValue));
+    ::RegCloseKey(hKey);
+    return lResult == ERROR_SUCCESS;
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue)
+{
+    LONG lResult;
+    if (lpszEntry == NULL)
+    {
+        HKEY hAppKey = GetAppRegistryKey();
+        if (hAppKey == NULL)
+            return FALSE;
+        lResult = ::RegDeleteKeyA(hAppKey, lpszSection);
+        ::RegCloseKey(hAppKey);
+        return lResult == ERROR_SUCCESS;
+    }
+    HKEY hKey = GetSectionKey(lpszSection);
+    if (hKey == NULL)
+        return FALSE;
+    if (lpszValue == NULL)
+        lResult = ::RegDeleteValueA(hKey, lpszEntry);
+    else
+        lResult = ::RegSetValueExA(hKey, lpszEntry, 0, REG_SZ, (const BYTE*)lpszValue, lstrlenA(lpszValue) + 1);
+    ::RegCloseKey(hKey);
+    return lResult == ERROR_SUCCESS;
+}
+
+int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == NULL)
+        return -1;
+    pApp->InitApplication(hInstance);
+    if (!pApp->InitInstance())
+        return pApp->ExitInstance();
+    return pApp->Run();
+}

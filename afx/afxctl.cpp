@@ -1,0 +1,63 @@
+// CMenu and CToolTipCtrl.
+#include "afxcmn.h"
+
+int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const
+{
+    int nLength = ::GetMenuStringA(m_hMenu, nIDItem, NULL, 0, nFlags);
+    int nResult = ::GetMenuStringA(m_hMenu, nIDItem, rString.GetBuffer(nLength + 1), nLength + 1, nFlags);
+    rString.ReleaseBuffer();
+    return nResult;
+}
+
+static void InitToolInfo(TOOLINFOA& ti, HWND hWnd, UINT_PTR nIDTool)
+{
+    ZeroMemory(&ti, sizeof(ti));
+    // The version 2 size is understood by every comctl32 that has tooltips.
+    ti.cbSize = TTTOOLINFOA_V2_SIZE;
+    ti.hwnd = hWnd;
+    ti.uId = nIDTool;
+}
+
+BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)
+{
+    INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_WIN95_CLASSES };
+    ::InitCommonControlsEx(&icc);
+    HWND hWnd = ::CreateWindowExA(0, TOOLTIPS_CLASSA, NULL, WS_POPUP | dwStyle,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  pParentWnd != NULL ? pParentWnd->m_hWnd : NULL, NULL, AfxGetInstanceHandle(), NULL);
+    // Subclassed, so that the object lets go when the owner destroys the tooltip with itself.
+    return hWnd != NULL && SubclassWindow(hWnd);
+}
+
+BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, LPCRECT lpRectTool, UINT_PTR nIDTool)
+{
+    TOOLINFOA ti;
+    InitToolInfo(ti, pWnd->m_hWnd, nIDTool);
+    if (lpRectTool != NULL)
+        ti.rect = *lpRectTool;
+    else
+        ::GetClientRect(pWnd->m_hWnd, &ti.rect);
+    ti.hinst = AfxGetResourceHandle();
+    ti.lpszText = (LPSTR)lpszText;
+    return (BOOL)::SendMessageA(m_hWnd, TTM_ADDTOOLA, 0, (LPARAM)&ti);
+}
+
+void CToolTipCtrl::UpdateTipText(LPCTSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
+{
+    TOOLINFOA ti;
+    InitToolInfo(ti, pWnd->m_hWnd, nIDTool);
+    ti.hinst = AfxGetResourceHandle();
+    ti.lpszText = (LPSTR)lpszText;
+    ::SendMessageA(m_hWnd, TTM_UPDATETIPTEXTA, 0, (LPARAM)&ti);
+}
+
+void CToolTipCtrl::GetText(CString& str, CWnd* pWnd, UINT_PTR nIDTool) const
+{
+    // TTM_GETTEXT has no size argument; 1024 bytes is what the control itself keeps at most.
+    TOOLINFOA ti;
+    InitToolInfo(ti, pWnd->m_hWnd, nIDTool);
+    ti.lpszText = str.GetBuffer(1024);
+    ti.lpszText[0] = '\0';
+    ::SendMessageA(m_hWnd, TTM_GETTEXTA, 0, (LPARAM)&ti);
+    str.ReleaseBuffer();
+}

@@ -1,0 +1,44 @@
+// afxctl.h: CStatic, CButton, CMenu
+#pragma once
+
+#include "afxwnd.h"
+
+class CStatic : public CWnd
+{
+public:
+    HICON SetIcon(HICON hIcon) { return (HICON)::SendMessageA(m_hWnd, STM_SETICON, (WPARAM)hIcon, 0); }
+    HICON GetIcon() const { return (HICON)::SendMessageA(m_hWnd, STM_GETICON, 0, 0); }
+};
+
+class CButton : public CWnd
+{
+public:
+    int GetCheck() const { return (int)::SendMessageA(m_hWnd, BM_GETCHECK, 0, 0); }
+    void SetCheck(int nCheck) { ::SendMessageA(m_hWnd, BM_SETCHECK, nCheck, 0); }
+    UINT GetState() const { return (UINT)::SendMessageA(m_hWnd, BM_GETSTATE, 0, 0); }
+};
+
+// A menu handle; the object does not own it.
+class CMenu
+{
+public:
+    HMENU m_hMenu;
+
+    CMenu() : m_hMenu(NULL) {}
+    static CMenu* FromHandle(HMENU hMenu) { return hMenu != NULL ? AfxTempFromHandle<CMenu, HMENU>(hMenu) : NULL; }
+    HMENU GetSafeHmenu() const { return m_hMenu; }
+    operator HMENU() const { return m_hMenu; }
+    BOOL Attach(HMENU hMenu) { m_hMenu = hMenu; return hMenu != NULL; }
+    HMENU Detach() { HMENU h = m_hMenu; m_hMenu = NULL; return h; }
+
+    BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = NULL)
+        { return ::AppendMenuA(m_hMenu, nFlags, nIDNewItem, lpszNewItem); }
+    UINT GetMenuItemCount() const { return (UINT)::GetMenuItemCount(m_hMenu); }
+    UINT GetMenuItemID(int nPos) const { return ::GetMenuItemID(m_hMenu, nPos); }
+    int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
+    UINT GetMenuState(UINT nID, UINT nFlags) const { return ::GetMenuState(m_hMenu, nID, nFlags); }
+
+private:
+    CMenu(const CMenu&) = delete;
+    CMenu& operator=(const CMenu&) = delete;
+};

@@ -1,0 +1,26 @@
+# Shared by the scripts: the Wine environment of the project's prefix.
+# shellcheck shell=bash
+: "${PELORIN_WINEPREFIX:=${XDG_CACHE_HOME:-$HOME/.cache}/pelorin/wine}"
+export WINEPREFIX="$PELORIN_WINEPREFIX" WINEARCH=win32 WINEDEBUG=-all
+
+# Makes the named executables run inside one Wine virtual desktop. Without a window manager
+# (as on Xvfb) Wine waits up to two seconds for every top-level window it hides; inside a
+# virtual desktop it does not, and the desktop draws title bars for screenshots.
+pelorin_virtual_desktop() {
+  local reg
+  reg="$(mktemp --suffix=.reg)"
+  {
+    echo 'REGEDIT4'
+    echo
+    echo '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]'
+    echo '"Pelorin"="1280x1024"'
+    local exe
+    for exe in "$@"; do
+      echo
+      echo "[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\$(basename "$exe")\\Explorer]"
+      echo '"Desktop"="Pelorin"'
+    done
+  } > "$reg"
+  wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1 || true
+  rm -f "$reg"
+}

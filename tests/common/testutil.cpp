@@ -1,0 +1,186 @@
+// Shared helpers of the test programs.
+#include "testutil.h"
+#include <cstdio>
+
+CString CTestApp::ProfileKeyPath() const
+{
+    return CString("Software\\") + RegistryKey() + "\\" + m_pszAppName;
+}
+
+void CTestApp::DeleteProfile()
+{
+    ::SHDeleteKeyA(HKEY_CURRENT_USER, ProfileKeyPath());
+}
+
+CTempFolder::CTempFolder()
+{
+    char szTemp[MAX_PATH] = "";
+    ::GetTempPathA(sizeof(szTemp), szTemp);
+    m_strPath.Format("%spelorin-test-%lu", szTemp, ::GetCurrentProcessId());
+    ::CreateDirectoryA(m_strPath, NULL);
+}
+
+CTempFolder::~CTempFolder()
+{
+    // SHFileOperation wants a list ended by two NULs.
+    std::string from(m_strPath);
+    from.push_back('\0');
+    from.push_back('\0');
+    SHFILEOPSTRUCTA op;
+    ZeroMemory(&op, sizeof(op));
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    ::SHFileOperationA(&op);
+}
+
+void CTempFolder::Write(LPCTSTR lpszName, const std::string& bytes) const
+{
+    FILE* pFile = fopen(File(lpszName), "wb");
+    if (pFile != NULL)
+    {
+        fwrite(bytes.data(), 1, bytes.size(), pFile);
+        fclose(pFile);
+    }
+}
+
+std::string CTempFolder::Read(LPCTSTR lpszName) const
+{
+    std::string bytes;
+    FILE* pFile = fopen(File(lpszName), "rb");
+    if (pFile != NULL)
+    {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof(buf), pFile)) > 0)
+            bytes.append(buf, n);
+        fclose(pFile);
+    }
+    return bytes;
+}
+
+CTempFolder& TestFolder()
+{
+    static CTempFolder s_folder;
+    return s_folder;
+}
+
+BOOL CRecorderWnd::Create(BOOL bVisible, int x, int y, int cx, int cy)
+{
+    DWORD dwStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (bVisible ? WS_VISIBLE : 0);
+    LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1));
+    return CreateEx(0, lpszClass, "Recorder", dwStyle, x, y, cx, cy, NULL, NULL);
+}
+
+LRESULT CRecorderWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Record record = { message, wParam, lParam };
+    m_records.push_back(record);
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+int CRecorderWnd::Count(UINT message) const
+{
+    int n = 0;
+    for (size_t i = 0; i < m_records.size(); ++i)
+        n += m_records[i].message == message;
+    return n;
+}
+
+const CRecorderWnd::Record* CRecorderWnd::Last(UINT message) const
+{
+    for (size_t i = m_records.size(); i-- > 0;)
+        if (m_records[i].message == message)
+            return &m_records[i];
+    return NULL;
+}
+
+void PumpMessages(DWORD nMilliseconds)
+{
+    DWORD dwStart = ::GetTickCount();
+    do
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        {
+            if (msg.message == WM_QUIT)
+                return;
+            if (!AfxPreTranslateMessage(&msg))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+        if (nMilliseconds > 0)
+            ::MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+    } while (::GetTickCount() - dwStart < nMilliseconds);
+}
+
+CScreenPixels::CScreenPixels(HWND hWnd) : m_cx(0), m_cy(0)
+{
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    m_cx = rc.right;
+    m_cy = rc.bottom;
+    if (m_cx <= 0 || m_cy <= 0)
+        return;
+    HDC hdc = ::GetDC(hWnd);
+    HDC hdcMem = ::CreateCompatibleDC(hdc);
+    BITMAPINFO bmi;
+    ZeroMemory(&bmi, sizeof(bmi));
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = m_cx;
+    bmi.bmiHeader.biHeight = -m_cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = NULL;
+    HBITMAP hbm = ::CreateDIBSection(hdc, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
+    ::BitBlt(hdcMem, 0, 0, m_cx, m_cy, hdc, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    m_pixels.resize((size_t)m_cx * m_cy);
+    const DWORD* pSrc = (const DWORD*)pBits;
+    for (size_t i = 0; i < m_pixels.size(); ++i)
+    {
+        DWORD v = pSrc[i];  // 0x00RRGGBB
+        m_pixels[i] = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    ::SelectObject(hdcMem, hOld);
+    ::DeleteObject(hbm);
+    ::DeleteDC(hdcMem);
+    ::ReleaseDC(hWnd, hdc);
+}
+
+COLORREF CScreenPixels::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_cx || y >= m_cy)
+        return CLR_INVALID;
+    return m_pixels[(size_t)y * m_cx + x];
+}
+
+int CScreenPixels::Count(const RECT& rect, COLORREF cr) const
+{
+    int n = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            n += At(x, y) == cr;
+    return n;
+}
+
+CRect CScreenPixels::Ink(COLORREF crBackground) const
+{
+    CRect rc(m_cx, m_cy, -1, -1);
+    for (int y = 0; y < m_cy; ++y)
+        for (int x = 0; x < m_cx; ++x)
+            if (At(x, y) != crBackground)
+            {
+                if (x < rc.left) rc.left = x;
+                if (y < rc.top) rc.top = y;
+                if (x + 1 > rc.right) rc.right = x + 1;
+                if (y + 1 > rc.bottom) rc.bottom = y + 1;
+            }
+    if (rc.right < 0)
+        return CRect();
+    return rc;
+}

@@ -1,0 +1,84 @@
+// testutil.h: CTestApp, CTempFolder, CRecorderWnd and helpers shared by the test programs
+#pragma once
+
+#include "afxwin.h"
+#include <vector>
+#include <string>
+
+// Each test program has an application object of its own name, so that its profile lives under
+// HKEY_CURRENT_USER\Software\PelorinTests\<program> and is deleted when the program ends.
+class CTestApp : public CWinApp
+{
+public:
+    explicit CTestApp(LPCTSTR lpszName) : CWinApp(lpszName) {}
+    static const char* RegistryKey() { return "PelorinTests"; }
+    // HKEY_CURRENT_USER\Software\PelorinTests\<program>
+    CString ProfileKeyPath() const;
+    void DeleteProfile();
+};
+
+// A folder of the test program's own under %TEMP%, removed with everything in it at the end.
+class CTempFolder
+{
+public:
+    CTempFolder();
+    ~CTempFolder();
+    const CString& Path() const { return m_strPath; }
+    CString File(LPCTSTR lpszName) const { return m_strPath + "\\" + lpszName; }
+    void Write(LPCTSTR lpszName, const std::string& bytes) const;
+    std::string Read(LPCTSTR lpszName) const;
+
+private:
+    CString m_strPath;
+};
+CTempFolder& TestFolder();
+
+// A hidden top-level window that records every message sent or posted to it, with a
+// visible variant for tests that draw.
+class CRecorderWnd : public CWnd
+{
+public:
+    struct Record { UINT message; WPARAM wParam; LPARAM lParam; };
+    std::vector<Record> m_records;
+
+    BOOL Create(BOOL bVisible = FALSE, int x = 0, int y = 0, int cx = 400, int cy = 300);
+    int Count(UINT message) const;
+    const Record* Last(UINT message) const;
+    void Clear() { m_records.clear(); }
+
+protected:
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// Runs the messages of the thread for about nMilliseconds, with the framework's pre-translation.
+void PumpMessages(DWORD nMilliseconds = 0);
+// Pumps until pred() is true or nTimeout ms passed; returns pred().
+template <class Pred> bool PumpUntil(Pred pred, DWORD nTimeout = 5000)
+{
+    DWORD dwStart = ::GetTickCount();
+    while (!pred())
+    {
+        if (::GetTickCount() - dwStart > nTimeout)
+            return pred();
+        PumpMessages(10);
+    }
+    return true;
+}
+
+// Pixels of a window's client area as it is on the screen now.
+class CScreenPixels
+{
+public:
+    explicit CScreenPixels(HWND hWnd);
+    COLORREF At(int x, int y) const;
+    int Width() const { return m_cx; }
+    int Height() const { return m_cy; }
+    // Number of pixels in rect whose colour is cr.
+    int Count(const RECT& rect, COLORREF cr) const;
+    // Bounding box of pixels that differ from crBackground (empty when none).
+    CRect Ink(COLORREF crBackground) const;
+
+private:
+    int m_cx, m_cy;
+    std::vector<COLORREF> m_pixels;
+};

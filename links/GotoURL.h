@@ -1,0 +1,16 @@
+// GotoURL.h: the URL launcher shared by the link-bearing controls (GotoURL, OpenURL, GetRegKey)
+#pragma once
+
+#include "afxwin.h"
+
+// Opens lpszURL through the shell with the verb "new" (bNewWindow) or "open", falling back to the
+// command registered for ".htm" files. Result: the code of the last launch attempt; > 32 is success.
+// An empty or missing target launches nothing and gives 36.
+int GotoURL(LPCTSTR lpszURL, int nShowCmd, BOOL bNewWindow);
+
+// The markup control's form: no empty-target check, always the verb "open"; TRUE when the final code is > 32.
+BOOL OpenURL(LPCTSTR lpszURL, int nShowCmd);
+
+// Reads the default value of hKeyRoot\lpszSubKey into lpszData (at least MAX_PATH bytes; may be the
+// same buffer as lpszSubKey). Result: ERROR_SUCCESS or the registry's error code (lpszData then empty).
+LONG GetRegKey(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPTSTR lpszData);

@@ -1,0 +1,28 @@
+// CAboutDlg: the About box with its e-mail link.
+#include "AboutDlg.h"
+#include "resource.h"
+
+// The address behind the link; the link's text names the author.
+static const char s_szAuthorMailURL[] = "mailto:orrin@vashcombe.example";
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX, NULL)
+{
+}
+
+CAboutDlg::~CAboutDlg()
+{
+}
+
+// Subclassing the link gives it its text as first URL and tooltip, and fits it to the text.
+void CAboutDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Control(pDX, IDC_EMAIL_LINK, m_wndEmailLink);
+}
+
+BOOL CAboutDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_wndEmailLink.SetURL(s_szAuthorMailURL);
+    CenterWindow();
+    return TRUE;
+}

@@ -1,0 +1,338 @@
+// CLinkLabel: a static text control that behaves as a hyperlink.
+#include "LinkLabel.h"
+#include "GotoURL.h"
+#include <cstdio>
+
+const UINT WM_VESKARO_CLICKED = ::RegisterWindowMessage("WM_VESKARO_CLICKED");
+
+static const UINT HOVER_POLL_MS = 100;
+static const UINT_PTR TOOL_ID = 1;
+// The hand cursor of the help viewer, for systems whose cursor set has no IDC_HAND.
+static const int WINHLP_HAND_CURSOR = 106;
+
+BEGIN_MESSAGE_MAP(CLinkLabel, CStatic)
+    ON_WM_CTLCOLOR_REFLECT()
+    ON_WM_SETCURSOR()
+    ON_WM_MOUSEMOVE()
+    ON_WM_TIMER()
+    ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CLinkLabel::CLinkLabel()
+    : m_crLink(RGB(0, 0, 238)),
+      m_crVisited(RGB(85, 26, 139)),
+      m_crHover(RGB(255, 0, 0)),
+      m_crBackground((COLORREF)-1),
+      m_bOverControl(FALSE),
+      m_bVisited(FALSE),
+      m_nUnderline(-1),
+      m_bAdjustToFit(TRUE),
+      m_hLinkCursor(NULL),
+      m_nTimerID(100),
+      m_bGotoURL(TRUE),
+      m_bNotifyParent(FALSE),
+      m_bToolTip(TRUE),
+      m_bNewWindow(FALSE)
+{
+}
+
+CLinkLabel::~CLinkLabel()
+{
+    // Destroying the shared system cursor does nothing; a copied one is ours.
+    if (m_hLinkCursor != NULL)
+    {
+        ::DestroyCursor(m_hLinkCursor);
+        m_hLinkCursor = NULL;
+    }
+    m_fontUnderline.DeleteObject();
+    if (m_brBackground.GetSafeHandle() != NULL)
+        m_brBackground.DeleteObject();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attaching
+
+void CLinkLabel::PreSubclassWindow()
+{
+    // Clicks on a static control produce STN_CLICKED only with SS_NOTIFY.
+    ::SetWindowLong(m_hWnd, GWL_STYLE, (LONG)(GetStyle() | SS_NOTIFY));
+
+    if (m_strURL.IsEmpty())
+        GetWindowText(m_strURL);
+    if (GetWindowTextLength() == 0)
+        SetLabelText(m_strURL);
+
+    HFONT hFont = (HFONT)SendMessage(WM_GETFONT);
+    if (hFont == NULL)
+        hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
+    if (hFont == NULL)
+        hFont = (HFONT)::GetStockObject(ANSI_VAR_FONT);
+    LOGFONT lf;
+    ZeroMemory(&lf, sizeof(lf));
+    ::GetObject(hFont, sizeof(lf), &lf);
+    // A label attached a second time makes its fonts afresh rather than leaking the old ones.
+    m_fontStandard.DeleteObject();
+    m_fontUnderline.DeleteObject();
+    m_fontStandard.CreateFontIndirect(&lf);
+    lf.lfUnderline = TRUE;
+    m_fontUnderline.CreateFontIndirect(&lf);
+
+    FitWindowToText();
+    LoadLinkCursor();
+    SetUnderline(-1);
+
+    if (m_bToolTip)
+    {
+        CRect rect;
+        GetClientRect(rect);
+        m_wndToolTip.Create(this, 0);
+        m_wndToolTip.AddTool(this, m_strURL, rect, TOOL_ID);
+    }
+
+    CStatic::PreSubclassWindow();
+}
+
+BOOL CLinkLabel::DestroyWindow()
+{
+    KillTimer(m_nTimerID);
+    return CStatic::DestroyWindow();
+}
+
+BOOL CLinkLabel::PreTranslateMessage(MSG* pMsg)
+{
+    // The tooltip learns of the mouse over the label only through this relay.
+    m_wndToolTip.RelayEvent(pMsg);
+    return CStatic::PreTranslateMessage(pMsg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+void CLinkLabel::SetURL(CString strURL)
+{
+    m_strURL = strURL;
+    if (::IsWindow(m_hWnd))
+    {
+        FitWindowToText();
+        m_wndToolTip.UpdateTipText(strURL, this, TOOL_ID);
+    }
+}
+
+void CLinkLabel::SetVisited(BOOL bVisited)
+{
+    m_bVisited = bVisited;
+    if (::IsWindow(m_hWnd))
+        Invalidate(TRUE);
+}
+
+void CLinkLabel::SetUnderline(int nUnderline)
+{
+    if (nUnderline == m_nUnderline)
+        return;
+    if (::IsWindow(m_hWnd))
+    {
+        SetFont(nUnderline == 1 ? &m_fontUnderline : &m_fontStandard, TRUE);
+        Invalidate(TRUE);
+    }
+    m_nUnderline = nUnderline;
+}
+
+void CLinkLabel::SetLabelText(LPCTSTR lpszText)
+{
+    if (lpszText == NULL)
+        return;
+    // The old text is wiped while the window still has its old size.
+    SetWindowText("");
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    SetWindowText(lpszText);
+    FitWindowToText();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Size and cursor
+
+void CLinkLabel::FitWindowToText()
+{
+    if (!::IsWindow(m_hWnd) || !m_bAdjustToFit)
+        return;
+
+    CRect rcWnd, rcClient;
+    GetWindowRect(rcWnd);
+    GetClientRect(rcClient);
+    ClientToScreen(rcClient);
+    CWnd* pParent = GetParent();
+    if (pParent != NULL)
+    {
+        pParent->ScreenToClient(rcWnd);
+        pParent->ScreenToClient(rcClient);
+    }
+
+    CString strText;
+    GetWindowText(strText);
+    CDC* pDC = GetDC();
+    if (pDC == NULL)
+        return;
+    // Before the fonts exist the device context's own font measures; the fit is repeated later.
+    CFont* pOldFont = m_fontUnderline.GetSafeHandle() != NULL ? pDC->SelectObject(&m_fontUnderline) : NULL;
+    CSize sizeText = pDC->GetTextExtent(strText, strText.GetLength());
+    if (pOldFont != NULL)
+        pDC->SelectObject(pOldFont);
+    ReleaseDC(pDC);
+
+    // The non-client border stays as it is.
+    int nWidth = sizeText.cx + (rcWnd.Width() - rcClient.Width());
+    int nHeight = sizeText.cy + (rcWnd.Height() - rcClient.Height());
+
+    DWORD dwStyle = GetStyle();
+    if (dwStyle & SS_CENTERIMAGE)
+    {
+        int dy = (rcWnd.Height() - nHeight) / 2;
+        rcWnd.InflateRect(0, -dy);
+    }
+    else
+        rcWnd.bottom = rcWnd.top + nHeight;
+
+    if (dwStyle & SS_CENTER)
+    {
+        int dx = (rcWnd.Width() - nWidth) / 2;
+        rcWnd.InflateRect(-dx, 0);
+    }
+    else if (dwStyle & SS_RIGHT)
+        rcWnd.left = rcWnd.right - nWidth;
+    else
+        rcWnd.right = rcWnd.left + nWidth;
+
+    SetWindowPos(NULL, rcWnd.left, rcWnd.top, rcWnd.Width(), rcWnd.Height(), SWP_NOZORDER);
+}
+
+void CLinkLabel::LoadLinkCursor()
+{
+    if (m_hLinkCursor != NULL)
+        return;
+    HCURSOR hCursor = ::LoadCursor(NULL, IDC_HAND);
+    if (hCursor != NULL)
+    {
+        m_hLinkCursor = hCursor;
+        return;
+    }
+
+    char szPath[MAX_PATH] = "";
+    UINT nLength = ::GetWindowsDirectory(szPath, MAX_PATH);
+    static const char szHelpViewer[] = "\\winhlp32.exe";
+    if (nLength == 0 || nLength + sizeof(szHelpViewer) > MAX_PATH)
+        return;
+    lstrcat(szPath, szHelpViewer);
+    HMODULE hModule = ::LoadLibrary(szPath);
+    if (hModule == NULL)
+        return;
+    hCursor = ::LoadCursor(hModule, MAKEINTRESOURCE(WINHLP_HAND_CURSOR));
+    if (hCursor != NULL)
+        m_hLinkCursor = (HCURSOR)::CopyIcon((HICON)hCursor);
+    ::FreeLibrary(hModule);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Click
+
+void CLinkLabel::ReportOpenError(int /*nError*/)
+{
+}
+
+void CLinkLabel::NotifyParent()
+{
+    if (!m_bNotifyParent)
+        return;
+    CWnd* pParent = GetParent();
+    if (pParent != NULL && ::IsWindow(pParent->m_hWnd))
+        pParent->SendMessage(WM_VESKARO_CLICKED, (WPARAM)GetDlgCtrlID(), 0);
+}
+
+void CLinkLabel::OnClicked()
+{
+    // The poll keeps running until it sees the cursor outside.
+    m_bOverControl = FALSE;
+    int nResult = m_bGotoURL ? GotoURL(m_strURL, SW_SHOW, m_bNewWindow) : 33;
+    m_bVisited = nResult > 32;
+    if (m_bVisited)
+        SetVisited(TRUE);
+    else
+    {
+        ::MessageBeep(MB_ICONEXCLAMATION);
+        ReportOpenError(nResult);
+    }
+    NotifyParent();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing and hover
+
+HBRUSH CLinkLabel::CtlColor(CDC* pDC, UINT /*nCtlColor*/)
+{
+    if (m_bOverControl)
+        pDC->SetTextColor(m_crHover);
+    else if (m_bVisited)
+        pDC->SetTextColor(m_crVisited);
+    else
+        pDC->SetTextColor(m_crLink);
+    pDC->SetBkMode(TRANSPARENT);
+
+    if (m_brBackground.GetSafeHandle() != NULL)
+    {
+        pDC->SetBkColor(m_crBackground);
+        return m_brBackground;
+    }
+    // The static control then paints no background over what OnEraseBkgnd drew.
+    return (HBRUSH)::GetStockObject(NULL_BRUSH);
+}
+
+BOOL CLinkLabel::OnEraseBkgnd(CDC* pDC)
+{
+    if (pDC == NULL)
+        return TRUE;
+    CRect rect;
+    GetClientRect(rect);
+    pDC->FillSolidRect(rect, m_crBackground == (COLORREF)-1 ? ::GetSysColor(COLOR_BTNFACE) : m_crBackground);
+    return TRUE;
+}
+
+BOOL CLinkLabel::OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/)
+{
+    if (m_hLinkCursor == NULL)
+        return FALSE;
+    ::SetCursor(m_hLinkCursor);
+    return TRUE;
+}
+
+void CLinkLabel::OnMouseMove(UINT /*nFlags*/, CPoint /*point*/)
+{
+    if (!m_bOverControl)
+    {
+        m_bOverControl = TRUE;
+        if (m_nUnderline == -1)
+            SetFont(&m_fontUnderline, TRUE);
+        Invalidate(TRUE);
+        SetTimer(m_nTimerID, HOVER_POLL_MS, NULL);
+    }
+    Default();
+}
+
+void CLinkLabel::OnTimer(UINT_PTR /*nIDEvent*/)
+{
+    // Where the cursor was when this tick was queued; the label does not capture the mouse.
+    DWORD dwPos = ::GetMessagePos(); { POINT c; ::GetCursorPos(&c); printf("timer msgpos %d,%d cursor %ld,%ld\n", (short)LOWORD(dwPos), (short)HIWORD(dwPos), c.x, c.y); }
+    CPoint point((short)LOWORD(dwPos), (short)HIWORD(dwPos));
+    ScreenToClient(&point);
+    CRect rect;
+    GetClientRect(rect);
+    if (!rect.PtInRect(point))
+    {
+        m_bOverControl = FALSE;
+        KillTimer(m_nTimerID);
+        if (m_nUnderline != 1)
+            SetFont(&m_fontStandard, TRUE);
+        rect.bottom += 10;
+        InvalidateRect(rect, TRUE);
+    }
+    Default();
+}

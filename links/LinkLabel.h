@@ -1,0 +1,66 @@
+// LinkLabel.h: CLinkLabel, the hyperlink label, and its registered message WM_VESKARO_CLICKED
+#pragma once
+
+#include "afxwin.h"
+#include "afxcmn.h"
+
+// Sent to the label's parent after a click when notification is on: wParam the label's control id,
+// lParam 0. Registered once per process, before any window exists.
+extern const UINT WM_VESKARO_CLICKED;
+
+// A static text control of a dialog turned into a hyperlink: link, visited and hover colours, an
+// underline while hovered, the hand cursor, a tooltip with the URL, and a window fitted to its text.
+// It is attached to its control by subclassing; a click opens the URL with GotoURL.
+class CLinkLabel : public CStatic
+{
+public:
+    CLinkLabel();
+    virtual ~CLinkLabel();
+
+    virtual BOOL DestroyWindow() override;
+    virtual BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    void SetURL(CString strURL);
+    void SetVisited(BOOL bVisited);
+    // -1 underlined while hovered, 0 never, 1 always.
+    void SetUnderline(int nUnderline);
+    void SetLabelText(LPCTSTR lpszText);
+
+protected:
+    COLORREF m_crLink;
+    COLORREF m_crVisited;
+    COLORREF m_crHover;
+    COLORREF m_crBackground;    // (COLORREF)-1: the system's button face colour at each erase
+    CBrush m_brBackground;      // optional brush that CtlColor returns
+    BOOL m_bOverControl;
+    BOOL m_bVisited;
+    int m_nUnderline;
+    BOOL m_bAdjustToFit;
+    CString m_strURL;
+    CFont m_fontUnderline;
+    CFont m_fontStandard;
+    HCURSOR m_hLinkCursor;      // owned by the label
+    CToolTipCtrl m_wndToolTip;
+    UINT m_nTimerID;
+    BOOL m_bGotoURL;            // FALSE: a click counts as a success without opening anything
+    BOOL m_bNotifyParent;
+    BOOL m_bToolTip;
+    BOOL m_bNewWindow;
+
+    virtual void PreSubclassWindow() override;
+
+    void FitWindowToText();
+    void LoadLinkCursor();
+    // Called after a failed open with the launcher's result; nothing beyond the beep is shown.
+    void ReportOpenError(int nError);
+    void NotifyParent();
+
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnClicked();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,231 @@
+// MarkupPaint.cpp: CMarkupStatic's paint pass, its text-run step and its run step
+#include "MarkupPass.h"
+
+// The window's font, or the stock system font when the window has none; m_lf once set.
+void CMarkupStatic::GetBaseLogFont(LOGFONT* pLogFont)
+{
+    if (m_bUseLogFont)
+    {
+        *pLogFont = m_lf;
+        return;
+    }
+    HFONT hFont = (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0);
+    if (hFont == NULL || ::GetObjectA(hFont, sizeof(LOGFONT), pLogFont) == 0)
+        ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(LOGFONT), pLogFont);
+}
+
+void CMarkupStatic::OnPaint()
+{
+    CPaintDC dc(this);
+    PaintPass(&dc);
+}
+
+// Parses the whole window text from its first character and draws it into pDC.
+void CMarkupStatic::PaintPass(CDC* pDC)
+{
+    CDC& dc = *pDC;
+    CMarkupPass pass;
+
+    // Every pass starts afresh: unbalanced markup must not deepen with each repaint, and the
+    // hot spots are those of this pass only.
+    m_nUnderline = m_nBold = m_nItalic = m_nStrikeOut = m_nSubscript = m_nSuperscript = 0;
+    m_nHorizontalRules = 0;
+    m_nRuleSize = 2;
+    m_bInAnchor = m_bLineBreakRun = FALSE;
+    RemoveLinks();
+
+    CString strWindowText;
+    GetWindowText(strWindowText);
+    pass.strText = ReplaceEntities(strWindowText);
+    pass.nPos = 0;
+    pass.strRun.Empty();
+    pass.crCurText = pass.crDefText = m_crText;
+    pass.crCurBk = pass.crDefBk = m_crBackground;
+    CFont* pOldFont = dc.SelectObject(&m_font);
+    pass.nRemaining = pass.strText.GetLength();
+
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    dc.FillSolidRect(&rcClient, m_crBackground);
+    pass.rcText = rcClient;
+    pass.rcText.right = SubtractSaturated(pass.rcText.right, m_nRightMargin);
+    pass.rcText.left = AddSaturated(pass.rcText.left, m_nLeftMargin);
+    pass.nX = 0;
+    m_nCurrentY = pass.rcText.top;
+
+    GetBaseLogFont(&pass.lfCur);
+    pass.lfBase = pass.lfCur;
+    pass.strHref.Empty();
+    pass.bFontSized = FALSE;
+    dc.GetTextMetrics(&pass.tmRun);
+
+    // The count matches the text left at every step; the length test only guards the end.
+    while (pass.nRemaining > 0 && pass.FrontLength() > 0)
+        DoStep(pDC, pass);
+
+    dc.SelectObject(pOldFont);
+}
+
+void CMarkupStatic::DoStep(CDC* pDC, CMarkupPass& pass)
+{
+    if (!DoTagStep(pDC, pass))
+        DoTextRunStep(pDC, pass);
+}
+
+// Cuts the plain text up to the next '<' (or a '<' that begins no tag) and draws it.
+void CMarkupStatic::DoTextRunStep(CDC* pDC, CMarkupPass& pass)
+{
+    int nLess = pass.FindFromFront('<');
+    if (nLess < 0)
+    {
+        pass.strRun = pass.Front();
+        pass.RemoveFront(pass.FrontLength());
+    }
+    else if (_mbsnbicmp((const unsigned char*)pass.Front(), (const unsigned char*)"<BR>", 4) == 0)
+    {
+        DoBreakTag(pass);
+    }
+    else
+    {
+        int nLength = nLess > 0 ? nLess : 1;
+        pass.strRun = CString(pass.Front(), nLength);
+        pass.RemoveFront(nLength);
+    }
+    DoRunStep(pDC, pass);
+}
+
+void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
+{
+    SelectRunFont(pDC, pass);
+
+    int nShift = pass.tmRun.tmAscent / 2;
+    RECT& rc = pass.rcText;
+    if (m_nSubscript != 0)
+    {
+        rc.top = AddSaturated(rc.top, nShift);
+        rc.bottom = AddSaturated(rc.bottom, nShift);
+        m_nCurrentY = AddSaturated(m_nCurrentY, nShift);
+    }
+    if (m_nSuperscript != 0)
+    {
+        rc.top = SubtractSaturated(rc.top, nShift);
+        rc.bottom = SubtractSaturated(rc.bottom, nShift);
+        m_nCurrentY = SubtractSaturated(m_nCurrentY, nShift);
+    }
+
+    pass.nX = DrawRun(pDC->m_hDC, pass.strRun, rc, pass.nX);
+    if (lstrcmpA(pass.strRun, "\r\n") == 0)
+        pass.nX = 0;
+
+    if (m_nSubscript != 0)
+    {
+        rc.top = SubtractSaturated(rc.top, nShift);
+        rc.bottom = SubtractSaturated(rc.bottom, nShift);
+        m_nCurrentY = SubtractSaturated(m_nCurrentY, nShift);
+    }
+    if (m_nSuperscript != 0)
+    {
+        rc.top = AddSaturated(rc.top, nShift);
+        rc.bottom = AddSaturated(rc.bottom, nShift);
+        m_nCurrentY = AddSaturated(m_nCurrentY, nShift);
+    }
+
+    if (m_bInAnchor)
+        AddLinkHotSpot(pDC, pass);
+    if (m_nHorizontalRules != 0)
+        DrawRule(pDC, pass);
+
+    if (!m_bLineBreakRun)
+        pass.nRemaining -= pass.strRun.GetLength();
+    m_bLineBreakRun = FALSE;
+}
+
+// Makes the run font from lfCur and the counters, selects it with the run's colours.
+void CMarkupStatic::SelectRunFont(CDC* pDC, CMarkupPass& pass)
+{
+    pass.lfCur.lfWeight = m_nBold != 0 ? FW_BOLD : FW_NORMAL;
+    pass.lfCur.lfItalic = m_nItalic != 0;
+    pass.lfCur.lfUnderline = m_nUnderline != 0;
+    pass.lfCur.lfStrikeOut = m_nStrikeOut != 0;
+
+    // The new font is selected before the old one is deleted: a font still selected into a
+    // DC must not be deleted.
+    CFont font;
+    if (font.CreateFontIndirect(&pass.lfCur))
+    {
+        pDC->SelectObject(&font);
+        m_font.DeleteObject();
+        m_font.Attach(font.Detach());
+    }
+
+    pDC->SetTextColor(pass.crCurText);
+    pDC->SetBkColor(pass.crCurBk);
+    pDC->SelectObject(&m_font);
+    pDC->GetTextMetrics(&pass.tmRun);
+}
+
+// One hot spot per link run: it ends where the run ended and reaches back by the whole run.
+void CMarkupStatic::AddLinkHotSpot(CDC* pDC, const CMarkupPass& pass)
+{
+    SIZE size = { 0, 0 };
+    ::GetTextExtentPoint32A(pDC->m_hDC, pass.strRun, pass.strRun.GetLength(), &size);
+    RECT* pRect = new RECT;
+    int nRight = AddSaturated(pass.rcText.left, pass.nX);
+    pRect->left = SubtractSaturated(nRight, size.cx);
+    pRect->top = pass.rcText.top;
+    pRect->right = nRight;
+    pRect->bottom = AddSaturated(pass.rcText.top, size.cy);
+    m_aLinkRects.Add(pRect);
+    m_aLinkURLs.Add(pass.strHref);
+
+    if (!m_bTimerRunning)
+    {
+        m_bTimerRunning = TRUE;
+        SetTimer(HOVER_TIMER_ID, HOVER_TIMER_MS, NULL);
+    }
+}
+
+// A rule across the whole client width at the top of the current line, then the text below it.
+void CMarkupStatic::DrawRule(CDC* pDC, CMarkupPass& pass)
+{
+    RECT& rc = pass.rcText;
+    int nWidth = m_nRuleSize;
+    int y = rc.top;
+    if (ClipRuleToClient(nWidth, y))
+    {
+        CPen pen(PS_SOLID, nWidth, pass.crCurText);
+        CPen* pOldPen = pDC->SelectObject(&pen);
+        pDC->MoveTo(SubtractSaturated(rc.left, m_nLeftMargin), y);
+        pDC->LineTo(AddSaturated(rc.right, m_nRightMargin), y);
+        pDC->SelectObject(pOldPen);
+    }
+
+    m_nCurrentY = AddSaturated(m_nCurrentY, m_nRuleSize);
+    rc.top = AddSaturated(rc.top, m_nRuleSize);
+    rc.bottom = AddSaturated(rc.bottom, m_nRuleSize);
+    pass.nX = 0;
+    m_nHorizontalRules--;
+}
+
+// A pen much wider than the control takes the platform a time in proportion to its width to
+// draw: such a rule is drawn as the band of it that lies inside the client area, which looks the
+// same. FALSE when none of it is inside.
+BOOL CMarkupStatic::ClipRuleToClient(int& nWidth, int& y)
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    long long nAbsWidth = nWidth < 0 ? -(long long)nWidth : nWidth;
+    if (nAbsWidth <= 2LL * (rcClient.Height() + 2))
+        return TRUE;
+    long long nTop = (long long)y - nAbsWidth / 2;
+    long long nBottom = (long long)y + nAbsWidth / 2;
+    if (nTop < rcClient.top)
+        nTop = rcClient.top;
+    if (nBottom > rcClient.bottom)
+        nBottom = rcClient.bottom;
+    if (nTop >= nBottom)
+        return FALSE;
+    nWidth = (int)(nBottom - nTop) + 1;
+    y = (int)((nTop + nBottom) / 2);
+    return TRUE;
+}

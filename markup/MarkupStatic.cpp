@@ -1,0 +1,176 @@
+// MarkupStatic.cpp: CMarkupStatic construction, reset, set-up when attached, and the setters
+#include "MarkupStatic.h"
+#include "ColorSpec.h"
+
+BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
+    ON_WM_PAINT()
+    ON_WM_TIMER()
+    ON_WM_SETCURSOR()
+    ON_WM_DESTROY()
+    ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
+END_MESSAGE_MAP()
+
+CMarkupStatic::CMarkupStatic()
+{
+    ZeroMemory(&m_lf, sizeof(m_lf));
+    m_bUseLogFont = FALSE;
+    m_hLinkCursor = NULL;
+    m_paAppCommands = NULL;
+    m_nAppCommands = 0;
+    m_nLeftMargin = m_nRightMargin = 0;
+    m_nCurrentY = 0;
+    m_aLinkRects.SetSize(0);
+    m_aLinkURLs.SetSize(0);
+    m_hLinkCursor = LoadHandCursor();
+    InitEntityCodes();
+    ResetState();
+}
+
+CMarkupStatic::~CMarkupStatic()
+{
+    ResetState();
+    if (m_hLinkCursor != NULL)
+    {
+        ::DestroyCursor(m_hLinkCursor);
+        m_hLinkCursor = NULL;
+    }
+    delete[] m_paAppCommands;
+    m_paAppCommands = NULL;
+}
+
+// The system's hand cursor, else cursor 106 of the old help viewer; NULL when neither exists.
+// The cursor is a copy, so that the destructor may destroy it.
+HCURSOR CMarkupStatic::LoadHandCursor()
+{
+    HCURSOR hCursor = ::LoadCursor(NULL, IDC_HAND);
+    if (hCursor != NULL)
+        return (HCURSOR)::CopyIcon((HICON)hCursor);
+
+    TCHAR szPath[MAX_PATH];
+    UINT nLength = ::GetWindowsDirectoryA(szPath, MAX_PATH);
+    const TCHAR szFile[] = "\\winhlp32.exe";
+    if (nLength == 0 || nLength + sizeof(szFile) > MAX_PATH)
+        return NULL;
+    lstrcatA(szPath, szFile);
+    // Only its resources are wanted: load it as data, running none of its code.
+    HMODULE hModule = ::LoadLibraryExA(szPath, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    if (hModule == NULL)
+        return NULL;
+    HCURSOR hResult = NULL;
+    hCursor = ::LoadCursorA(hModule, MAKEINTRESOURCEA(106));
+    if (hCursor != NULL)
+        hResult = (HCURSOR)::CopyIcon((HICON)hCursor);
+    ::FreeLibrary(hModule);
+    return hResult;
+}
+
+void CMarkupStatic::InitEntityCodes()
+{
+    for (int i = 0; m_aEntities[i].pszName != NULL; i++)
+        m_aEntities[i].cCode = (TCHAR)(i + 2);
+}
+
+void CMarkupStatic::ResetState()
+{
+    m_crBackground = ::GetSysColor(COLOR_WINDOW);
+    m_crText = ::GetSysColor(COLOR_WINDOWTEXT);
+    m_nUnderline = m_nBold = m_nItalic = m_nStrikeOut = 0;
+    m_nSubscript = m_nSuperscript = m_nHorizontalRules = 0;
+    m_nRuleSize = 2;
+    m_bTimerRunning = m_bOnLink = m_bInAnchor = m_bLineBreakRun = FALSE;
+    m_hPrevCursor = NULL;
+    RemoveLinks();
+}
+
+void CMarkupStatic::RemoveLinks()
+{
+    for (int i = 0; i < m_aLinkRects.GetSize(); i++)
+        delete static_cast<RECT*>(m_aLinkRects[i]);
+    m_aLinkRects.SetSize(0);
+    m_aLinkURLs.SetSize(0);
+}
+
+void CMarkupStatic::PreSubclassWindow()
+{
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, ::GetWindowLongA(m_hWnd, GWL_STYLE) | SS_NOTIFY);
+    CStatic::PreSubclassWindow();
+
+    LOGFONT lf;
+    HFONT hFont = (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0);
+    if (hFont == NULL || ::GetObjectA(hFont, sizeof(lf), &lf) == 0)
+        ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
+    m_font.DeleteObject();
+    m_font.CreateFontIndirect(&lf);
+}
+
+void CMarkupStatic::OnDestroy()
+{
+    if (m_bTimerRunning)
+        KillTimer(HOVER_TIMER_ID);
+    m_bTimerRunning = FALSE;
+    CStatic::OnDestroy();
+}
+
+void CMarkupStatic::SetWindowText(LPCTSTR lpszString)
+{
+    ResetState();
+    CStatic::SetWindowText(lpszString);
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+COLORREF CMarkupStatic::SetBkColor(COLORREF crColor)
+{
+    COLORREF crOld = m_crBackground;
+    m_crBackground = crColor;
+    return crOld;
+}
+
+COLORREF CMarkupStatic::SetTextColor(COLORREF crColor)
+{
+    COLORREF crOld = m_crText;
+    m_crText = crColor;
+    return crOld;
+}
+
+COLORREF CMarkupStatic::SetBkColor(LPCTSTR lpszColor)
+{
+    CColorSpec color(lpszColor);
+    COLORREF crOld = m_crBackground;
+    m_crBackground = color.GetColor();
+    return crOld;
+}
+
+COLORREF CMarkupStatic::SetTextColor(LPCTSTR lpszColor)
+{
+    CColorSpec color(lpszColor);
+    COLORREF crOld = m_crText;
+    m_crText = color.GetColor();
+    return crOld;
+}
+
+void CMarkupStatic::SetMargins(int nLeft, int nRight)
+{
+    m_nLeftMargin = nLeft;
+    m_nRightMargin = nRight;
+}
+
+void CMarkupStatic::SetLogFont(const LOGFONT* pLogFont)
+{
+    if (pLogFont == NULL)
+        return;
+    m_lf = *pLogFont;
+    m_bUseLogFont = TRUE;
+}
+
+void CMarkupStatic::SetAppCommands(APP_COMMAND* pCommands, int nCommands)
+{
+    delete[] m_paAppCommands;
+    m_paAppCommands = NULL;
+    m_nAppCommands = 0;
+    if (pCommands == NULL || nCommands <= 0)
+        return;
+    m_paAppCommands = new APP_COMMAND[nCommands];
+    for (int i = 0; i < nCommands; i++)
+        m_paAppCommands[i] = pCommands[i];
+    m_nAppCommands = nCommands;
+}

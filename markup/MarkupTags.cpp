@@ -1,0 +1,267 @@
+// MarkupTags.cpp: CMarkupStatic's tag steps (the tags it knows, in the order they are tested)
+#include "MarkupPass.h"
+#include "ColorSpec.h"
+#include <cstdlib>
+
+namespace
+{
+enum TAG
+{
+    TAG_B, TAG_END_B, TAG_I, TAG_END_I, TAG_U, TAG_END_U, TAG_STRIKE, TAG_END_STRIKE,
+    TAG_BIG, TAG_END_BIG, TAG_SMALL, TAG_END_SMALL, TAG_SUB, TAG_END_SUB, TAG_SUP, TAG_END_SUP,
+    TAG_FONT, TAG_END_FONT, TAG_CODE, TAG_END_CODE, TAG_A_HREF, TAG_END_A, TAG_HR
+};
+
+struct TAG_TEXT
+{
+    LPCTSTR pszText;
+    int nTag;
+};
+
+// Tried in this order on the front of the text, case ignored; BR is left to the text-run step.
+const TAG_TEXT s_aTags[] =
+{
+    { "<B>", TAG_B }, { "</B>", TAG_END_B }, { "<I>", TAG_I }, { "</I>", TAG_END_I },
+    { "<U>", TAG_U }, { "</U>", TAG_END_U }, { "<STRIKE>", TAG_STRIKE }, { "</STRIKE>", TAG_END_STRIKE },
+    { "<BIG>", TAG_BIG }, { "</BIG>", TAG_END_BIG }, { "<SMALL>", TAG_SMALL }, { "</SMALL>", TAG_END_SMALL },
+    { "<SUB>", TAG_SUB }, { "</SUB>", TAG_END_SUB }, { "<SUP>", TAG_SUP }, { "</SUP>", TAG_END_SUP },
+    { "<FONT", TAG_FONT }, { "</FONT>", TAG_END_FONT }, { "<CODE>", TAG_CODE }, { "</CODE>", TAG_END_CODE },
+    { "<A HREF=", TAG_A_HREF }, { "</A>", TAG_END_A }, { "<HR", TAG_HR },
+};
+
+BOOL StartsWithNoCase(LPCTSTR psz, LPCTSTR pszPrefix, size_t nBytes)
+{
+    return _mbsnbicmp((const unsigned char*)psz, (const unsigned char*)pszPrefix, nBytes) == 0;
+}
+
+void Decrement(int& nCount)
+{
+    if (nCount > 0)
+        nCount--;
+}
+
+// One unit larger (bLarger) or smaller, whichever sign the height has.
+void ChangeHeight(LOGFONT& lf, BOOL bLarger)
+{
+    BOOL bUp = (lf.lfHeight > 0) == (bLarger != FALSE);
+    lf.lfHeight = bUp ? AddSaturated(lf.lfHeight, 1) : SubtractSaturated(lf.lfHeight, 1);
+}
+
+// The integer at the start of psz as atoi reads it, held at the limits of int.
+int ReadInteger(LPCTSTR psz)
+{
+    long long n = strtoll(psz, NULL, 10);
+    return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : (int)n;
+}
+
+// Reads the next value in double quotes at or after nPos. FALSE with bEnd when no quote is left
+// (the scan ends); FALSE without bEnd when only an opening quote was found (the scan goes on after it).
+BOOL ReadQuotedValue(const CString& str, int& nPos, CString& strValue, BOOL& bEnd)
+{
+    bEnd = FALSE;
+    int nOpen = str.Find('"', nPos);
+    if (nOpen < 0)
+    {
+        bEnd = TRUE;
+        return FALSE;
+    }
+    nPos = nOpen + 1;
+    int nClose = str.Find('"', nPos);
+    if (nClose < 0)
+        return FALSE;
+    strValue = str.Mid(nPos, nClose - nPos);
+    nPos = nClose + 1;
+    return TRUE;
+}
+}  // namespace
+
+BOOL CMarkupStatic::DoTagStep(CDC* pDC, CMarkupPass& pass)
+{
+    for (const TAG_TEXT& tag : s_aTags)
+    {
+        size_t nLength = lstrlenA(tag.pszText);
+        if (!StartsWithNoCase(pass.Front(), tag.pszText, nLength))
+            continue;
+        // FONT, A HREF or HR with no '>' after it: the text-run step draws its '<' as text.
+        BOOL bOpenEnded = tag.nTag == TAG_FONT || tag.nTag == TAG_A_HREF || tag.nTag == TAG_HR;
+        if (bOpenEnded && pass.FindFromFront('>') < 0)
+            return FALSE;
+        switch (tag.nTag)
+        {
+        case TAG_FONT:
+            DoFontTag(pass);
+            break;
+        case TAG_A_HREF:
+            DoAnchorTag(pass);
+            break;
+        case TAG_HR:
+            DoRuleTag(pDC, pass);
+            break;
+        default:
+            pass.nRemaining -= (int)nLength;
+            pass.RemoveFront((int)nLength);
+            DoFixedTag(pass, tag.nTag);
+            break;
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CMarkupStatic::DoFixedTag(CMarkupPass& pass, int nTag)
+{
+    switch (nTag)
+    {
+    case TAG_B: m_nBold++; break;
+    case TAG_END_B: Decrement(m_nBold); break;
+    case TAG_I: m_nItalic++; break;
+    case TAG_END_I: Decrement(m_nItalic); break;
+    case TAG_U: m_nUnderline++; break;
+    case TAG_END_U: Decrement(m_nUnderline); break;
+    case TAG_STRIKE: m_nStrikeOut++; break;
+    case TAG_END_STRIKE: Decrement(m_nStrikeOut); break;
+    case TAG_BIG: ChangeHeight(pass.lfCur, TRUE); break;
+    case TAG_END_BIG: ChangeHeight(pass.lfCur, FALSE); break;
+    case TAG_SMALL: ChangeHeight(pass.lfCur, FALSE); break;
+    case TAG_END_SMALL: ChangeHeight(pass.lfCur, TRUE); break;
+    case TAG_SUB: m_nSubscript++; break;
+    case TAG_END_SUB: Decrement(m_nSubscript); break;
+    case TAG_SUP: m_nSuperscript++; break;
+    case TAG_END_SUP: Decrement(m_nSuperscript); break;
+    case TAG_END_FONT:
+        pass.crCurText = pass.crDefText;
+        pass.crCurBk = pass.crDefBk;
+        pass.lfCur = pass.lfBase;
+        if (pass.bFontSized)
+            m_nCurrentY = AddSaturated(m_nCurrentY, pass.tmRun.tmDescent);
+        pass.bFontSized = FALSE;
+        break;
+    case TAG_CODE:
+        ZeroMemory(pass.lfCur.lfFaceName, sizeof(pass.lfCur.lfFaceName));
+        lstrcpynA(pass.lfCur.lfFaceName, "Courier New", LF_FACESIZE);
+        break;
+    case TAG_END_CODE: pass.lfCur = pass.lfBase; break;
+    case TAG_END_A: m_bInAnchor = FALSE; break;
+    }
+}
+
+void CMarkupStatic::DoFontTag(CMarkupPass& pass)
+{
+    int nGreater = pass.FindFromFront('>');
+    CString strAttributes(pass.Front() + 5, nGreater - 5);
+    pass.RemoveFront(nGreater + 1);
+    pass.nRemaining -= nGreater + 1;
+    ApplyFontAttributes(pass, strAttributes);
+}
+
+void CMarkupStatic::ApplyFontAttributes(CMarkupPass& pass, const CString& strAttributes)
+{
+    enum { ATTR_COLOR, ATTR_BGCOLOR, ATTR_FACE, ATTR_SIZE, ATTR_NONE };
+    static const LPCTSTR s_aNames[] = { "COLOR", "BGCOLOR", "FACE", "SIZE" };
+
+    int nPos = 0;
+    int nLength = strAttributes.GetLength();
+    while (nPos < nLength)
+    {
+        LPCTSTR psz = (LPCTSTR)strAttributes + nPos;
+        if (*psz == ' ')
+        {
+            nPos++;
+            continue;
+        }
+        int nAttr = 0;
+        while (nAttr < ATTR_NONE && !StartsWithNoCase(psz, s_aNames[nAttr], lstrlenA(s_aNames[nAttr])))
+            nAttr++;
+        if (nAttr == ATTR_NONE)
+        {
+            while (nPos < nLength && strAttributes[nPos] != ' ')
+                nPos++;
+            continue;
+        }
+
+        nPos += lstrlenA(s_aNames[nAttr]);
+        CString strValue;
+        BOOL bEnd;
+        if (!ReadQuotedValue(strAttributes, nPos, strValue, bEnd))
+        {
+            if (bEnd)
+                return;
+            continue;
+        }
+        switch (nAttr)
+        {
+        case ATTR_COLOR:
+            pass.crCurText = CColorSpec(strValue).GetColor();
+            break;
+        case ATTR_BGCOLOR:
+            pass.crCurBk = CColorSpec(strValue).GetColor();
+            break;
+        case ATTR_FACE:
+            ZeroMemory(pass.lfCur.lfFaceName, sizeof(pass.lfCur.lfFaceName));
+            memcpy(pass.lfCur.lfFaceName, (LPCTSTR)strValue,
+                   strValue.GetLength() < LF_FACESIZE - 1 ? strValue.GetLength() : LF_FACESIZE - 1);
+            break;
+        case ATTR_SIZE:
+            pass.lfCur.lfHeight = SubtractSaturated(pass.lfCur.lfHeight, ReadInteger(strValue));
+            pass.bFontSized = TRUE;
+            break;
+        }
+    }
+}
+
+void CMarkupStatic::DoAnchorTag(CMarkupPass& pass)
+{
+    int nGreater = pass.FindFromFront('>');
+    pass.strHref = CString(pass.Front() + 8, nGreater - 8);
+    pass.RemoveFront(nGreater + 1);
+    pass.nRemaining = pass.FrontLength();
+    m_bInAnchor = TRUE;
+}
+
+void CMarkupStatic::DoRuleTag(CDC* pDC, CMarkupPass& pass)
+{
+    int nGreater = pass.FindFromFront('>');
+    ReadRuleSize(CString(pass.Front() + 3, nGreater - 2));
+    pass.RemoveFront(nGreater + 1);
+    pass.nRemaining -= nGreater + 1;
+
+    m_nHorizontalRules++;
+    pass.strRun = "\r\n";
+    m_bLineBreakRun = TRUE;
+    DoRunStep(pDC, pass);
+}
+
+// Scans the rest of an HR tag (up to and including its '>') for a SIZE attribute.
+void CMarkupStatic::ReadRuleSize(const CString& strAttributes)
+{
+    int nPos = 0;
+    int nLength = strAttributes.GetLength();
+    while (nPos < nLength)
+    {
+        LPCTSTR psz = (LPCTSTR)strAttributes + nPos;
+        if (*psz == ' ')
+        {
+            nPos++;
+        }
+        else if (StartsWithNoCase(psz, "SIZE", 4))
+        {
+            int nEquals = strAttributes.Find('=', nPos + 4);
+            if (nEquals >= 0)
+                m_nRuleSize = ReadInteger(strAttributes.Mid(nEquals + 1, nLength - 1 - (nEquals + 1)));
+            return;
+        }
+        else
+        {
+            while (nPos < nLength && strAttributes[nPos] != ' ')
+                nPos++;
+        }
+    }
+}
+
+void CMarkupStatic::DoBreakTag(CMarkupPass& pass)
+{
+    pass.nRemaining -= 4;
+    pass.strRun = "\r\n";
+    m_bLineBreakRun = TRUE;
+    pass.RemoveFront(4);
+}

@@ -1,0 +1,218 @@
+// Pelorin.exe started as a process of its own and driven through its windows.
+#include "PelorinProcess.h"
+#include "AppTestUtil.h"
+#include "testutil.h"
+
+CPelorinProcess::CPelorinProcess(LPCTSTR lpszFolderName) : m_strFolder(TestFolder().File(lpszFolderName))
+{
+    ZeroMemory(&m_pi, sizeof(m_pi));
+    ::CreateDirectoryA(m_strFolder, NULL);
+    ::CopyFileA(PelorinBuildPath(), m_strFolder + "\\Pelorin.exe", FALSE);
+}
+
+CPelorinProcess::~CPelorinProcess()
+{
+    Kill();
+}
+
+BOOL CPelorinProcess::Start()
+{
+    Kill();
+    CString strExe = m_strFolder + "\\Pelorin.exe";
+    STARTUPINFOA si;
+    ZeroMemory(&si, sizeof(si));
+    si.cb = sizeof(si);
+    CString strCommandLine = "\"" + strExe + "\"";
+    return ::CreateProcessA(strExe, strCommandLine.GetBuffer(0), NULL, NULL, FALSE, 0, NULL, m_strFolder, &si, &m_pi);
+}
+
+BOOL CPelorinProcess::IsRunning() const
+{
+    return m_pi.hProcess != NULL && ::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+BOOL CPelorinProcess::WaitForExit(DWORD dwTimeout)
+{
+    return m_pi.hProcess == NULL || ::WaitForSingleObject(m_pi.hProcess, dwTimeout) == WAIT_OBJECT_0;
+}
+
+void CPelorinProcess::Kill()
+{
+    if (m_pi.hProcess == NULL)
+        return;
+    if (IsRunning())
+    {
+        ::TerminateProcess(m_pi.hProcess, 1);
+        ::WaitForSingleObject(m_pi.hProcess, 5000);
+    }
+    ::CloseHandle(m_pi.hThread);
+    ::CloseHandle(m_pi.hProcess);
+    ZeroMemory(&m_pi, sizeof(m_pi));
+}
+
+namespace
+{
+struct FindData { DWORD dwProcessId; LPCTSTR lpszCaption; BOOL bVisible; HWND hFound; };
+
+BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam)
+{
+    FindData* pData = (FindData*)lParam;
+    DWORD dwProcessId = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwProcessId);
+    if (dwProcessId != pData->dwProcessId || (pData->bVisible && !::IsWindowVisible(hWnd)))
+        return TRUE;
+    char szText[256] = "";
+    ::GetWindowTextA(hWnd, szText, sizeof(szText));
+    if (lstrcmpA(szText, pData->lpszCaption) != 0)
+        return TRUE;
+    pData->hFound = hWnd;
+    return FALSE;
+}
+}  // namespace
+
+HWND CPelorinProcess::FindWindow(LPCTSTR lpszCaption, BOOL bVisible) const
+{
+    FindData data = { m_pi.dwProcessId, lpszCaption, bVisible, NULL };
+    if (m_pi.hProcess != NULL)
+        ::EnumWindows(FindProc, (LPARAM)&data);
+    return data.hFound;
+}
+
+HWND CPelorinProcess::WaitForWindow(LPCTSTR lpszCaption, DWORD dwTimeout) const
+{
+    HWND hWnd = NULL;
+    PumpUntil([&] { return (hWnd = FindWindow(lpszCaption)) != NULL || !IsRunning(); }, dwTimeout);
+    return hWnd;
+}
+
+BOOL CPelorinProcess::WaitForNoWindow(LPCTSTR lpszCaption, DWORD dwTimeout) const
+{
+    return PumpUntil([&] { return FindWindow(lpszCaption, FALSE) == NULL; }, dwTimeout);
+}
+
+CString WindowText(HWND hWnd)
+{
+    CString strText;
+    int nLength = (int)::SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0);
+    ::SendMessageA(hWnd, WM_GETTEXT, nLength + 1, (LPARAM)strText.GetBuffer(nLength + 1));
+    strText.ReleaseBuffer();
+    return strText;
+}
+
+void PostButtonClick(HWND hDlg, int nId)
+{
+    ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, nId));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CRegistrySnapshot::CRegistrySnapshot(HKEY hRoot, LPCTSTR lpszPath) : m_hRoot(hRoot), m_strPath(lpszPath), m_bExisted(FALSE)
+{
+    HKEY hKey = NULL;
+    if (::RegOpenKeyExA(hRoot, lpszPath, 0, KEY_READ, &hKey) == ERROR_SUCCESS)
+    {
+        m_bExisted = TRUE;
+        Save(hKey, m_node);
+        ::RegCloseKey(hKey);
+    }
+    ::SHDeleteKeyA(hRoot, lpszPath);
+}
+
+CRegistrySnapshot::~CRegistrySnapshot()
+{
+    ::SHDeleteKeyA(m_hRoot, m_strPath);
+    if (!m_bExisted)
+        return;
+    HKEY hKey = NULL;
+    if (::RegCreateKeyExA(m_hRoot, m_strPath, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hKey, NULL) == ERROR_SUCCESS)
+    {
+        Restore(hKey, m_node);
+        ::RegCloseKey(hKey);
+    }
+}
+
+void CRegistrySnapshot::Save(HKEY hKey, Node& node)
+{
+    for (DWORD i = 0;; ++i)
+    {
+        char szName[16384];
+        DWORD cchName = sizeof(szName), dwType = 0, cbData = 0;
+        if (::RegEnumValueA(hKey, i, szName, &cchName, NULL, &dwType, NULL, &cbData) != ERROR_SUCCESS)
+            break;
+        Value value = { szName, dwType, std::string(cbData, '\0') };
+        ::RegQueryValueExA(hKey, szName, NULL, NULL, (LPBYTE)&value.data[0], &cbData);
+        node.values.push_back(value);
+    }
+    for (DWORD i = 0;; ++i)
+    {
+        char szName[256];
+        DWORD cchName = sizeof(szName);
+        if (::RegEnumKeyExA(hKey, i, szName, &cchName, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
+            break;
+        HKEY hChild = NULL;
+        if (::RegOpenKeyExA(hKey, szName, 0, KEY_READ, &hChild) == ERROR_SUCCESS)
+        {
+            Save(hChild, node.children[szName]);
+            ::RegCloseKey(hChild);
+        }
+    }
+}
+
+void CRegistrySnapshot::Restore(HKEY hKey, const Node& node)
+{
+    for (const Value& value : node.values)
+        ::RegSetValueExA(hKey, value.strName.c_str(), 0, value.dwType, (const BYTE*)value.data.data(), (DWORD)value.data.size());
+    for (const auto& child : node.children)
+    {
+        HKEY hChild = NULL;
+        if (::RegCreateKeyExA(hKey, child.first.c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hChild, NULL) == ERROR_SUCCESS)
+        {
+            Restore(hChild, child.second);
+            ::RegCloseKey(hChild);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BOOL CProfileValues::KeyExists()
+{
+    HKEY hKey = NULL;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return FALSE;
+    ::RegCloseKey(hKey);
+    return TRUE;
+}
+
+int CProfileValues::GetInt(LPCTSTR lpszName)
+{
+    DWORD dwValue = 0, dwType = 0, cbData = sizeof(dwValue);
+    if (::RegGetValueA(HKEY_CURRENT_USER, KeyPath(), lpszName, RRF_RT_ANY, &dwType, &dwValue, &cbData) != ERROR_SUCCESS
+        || dwType != REG_DWORD)
+        return -1;
+    return (int)dwValue;
+}
+
+CString CProfileValues::GetString(LPCTSTR lpszName)
+{
+    char szValue[1024] = "";
+    DWORD dwType = 0, cbData = sizeof(szValue);
+    if (::RegGetValueA(HKEY_CURRENT_USER, KeyPath(), lpszName, RRF_RT_REG_SZ, &dwType, szValue, &cbData) != ERROR_SUCCESS)
+        return CString();
+    return szValue;
+}
+
+void CProfileValues::SetInt(LPCTSTR lpszName, int nValue)
+{
+    HKEY hKey = NULL;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, KeyPath(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hKey, NULL) != ERROR_SUCCESS)
+        return;
+    DWORD dwValue = (DWORD)nValue;
+    ::RegSetValueExA(hKey, lpszName, 0, REG_DWORD, (const BYTE*)&dwValue, sizeof(dwValue));
+    ::RegCloseKey(hKey);
+}
+
+void CProfileValues::DeleteAll()
+{
+    ::SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Harvindel\\Pelorin");
+}

@@ -1,0 +1,238 @@
+// HtmAssociation.h: CHtmAssociation and CUrlRecording, a ".htm" association that runs the recorder
+//
+// Tests of link clicks see what a web browser would have been given:
+//
+//     CUrlRecording recording;                    // the recorder writes into TestFolder()
+//     CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+//     ... click a link whose target the shell cannot open ...
+//     ASSERT_TRUE(recording.Wait());
+//     EXPECT_EQ(target, recording.ShellArgs().back());
+//
+// Link the test program with the CMake target `url_recording` (from tests/links): it brings this
+// folder's include path, the path of the recorder program url_recorder.exe and the dependency on it.
+#pragma once
+
+#include "afxwin.h"
+#include "testutil.h"
+#include <shellapi.h>
+#include <string>
+#include <vector>
+
+#ifndef URL_RECORDER_PATH
+#error "link with the CMake target url_recording, which names the recorder program"
+#endif
+
+// Registers, in HKEY_CLASSES_ROOT, ".htm" as the file type PelorinTest.htmfile, whose
+// shell\open\command is the given command line, for the lifetime of the object. The destructor
+// removes the type and gives ".htm" back its previous default value (or removes ".htm" when the
+// object created it). Test programs share the Wine prefix's registry, so one object at a time in all
+// running programs holds the association: the constructor waits for a named mutex.
+class CHtmAssociation
+{
+public:
+    static LPCTSTR TypeName() { return "PelorinTest.htmfile"; }
+
+    // The recorder's path in quotation marks, followed by lpszArgs: RecorderCommand(" \"%1\"")
+    // gives "C:\...\url_recorder.exe" "%1".
+    static CString RecorderCommand(LPCTSTR lpszArgs)
+    {
+        return "\"" + RecorderPath() + "\"" + lpszArgs;
+    }
+
+    // The recorder program as a Windows path (the build knows it as a host path).
+    static CString RecorderPath()
+    {
+        typedef WCHAR* (CDECL * PFN_DOS_NAME)(LPCSTR);
+        PFN_DOS_NAME pfnDosName = (PFN_DOS_NAME)(void*)::GetProcAddress(
+            ::GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name");
+        CString strPath(URL_RECORDER_PATH);
+        if (pfnDosName != NULL)
+        {
+            if (WCHAR* pszWide = pfnDosName(URL_RECORDER_PATH))
+            {
+                char szPath[MAX_PATH] = "";
+                ::WideCharToMultiByte(CP_ACP, 0, pszWide, -1, szPath, sizeof(szPath), NULL, NULL);
+                ::HeapFree(::GetProcessHeap(), 0, pszWide);
+                strPath = szPath;
+            }
+        }
+        return strPath;
+    }
+
+    explicit CHtmAssociation(LPCTSTR lpszCommand)
+        : m_hMutex(NULL), m_bHadKey(FALSE), m_bHadDefault(FALSE), m_bRegistered(FALSE)
+    {
+        m_hMutex = ::CreateMutexA(NULL, FALSE, "PelorinTest.HtmAssociation");
+        if (m_hMutex == NULL || ::WaitForSingleObject(m_hMutex, 120000) == WAIT_TIMEOUT)
+            return;
+        SaveHtm();
+        m_bRegistered = SetCommand(lpszCommand) && SetHtmValue(TypeName());
+    }
+
+    ~CHtmAssociation()
+    {
+        if (m_hMutex == NULL)
+            return;
+        ::SHDeleteKeyA(HKEY_CLASSES_ROOT, TypeName());
+        RestoreHtm();
+        ::ReleaseMutex(m_hMutex);
+        ::CloseHandle(m_hMutex);
+    }
+
+    BOOL IsRegistered() const { return m_bRegistered; }
+
+    // Replaces the open command of the type.
+    BOOL SetCommand(LPCTSTR lpszCommand)
+    {
+        CString strKey = CString(TypeName()) + "\\shell\\open\\command";
+        return SetDefault(strKey, lpszCommand);
+    }
+
+    // Replaces the default value of ".htm" itself (normally the type name).
+    BOOL SetHtmValue(LPCTSTR lpszValue) { return SetDefault(".htm", lpszValue); }
+
+private:
+    HANDLE m_hMutex;
+    BOOL m_bHadKey;
+    BOOL m_bHadDefault;
+    CString m_strOldDefault;
+    BOOL m_bRegistered;
+
+    static BOOL SetDefault(LPCTSTR lpszKey, LPCTSTR lpszValue)
+    {
+        HKEY hKey = NULL;
+        if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, lpszKey, 0, NULL, 0, KEY_SET_VALUE, NULL, &hKey, NULL) != ERROR_SUCCESS)
+            return FALSE;
+        LONG lResult = ::RegSetValueExA(hKey, NULL, 0, REG_SZ, (const BYTE*)lpszValue, lstrlenA(lpszValue) + 1);
+        ::RegCloseKey(hKey);
+        return lResult == ERROR_SUCCESS;
+    }
+
+    void SaveHtm()
+    {
+        HKEY hKey = NULL;
+        if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, ".htm", 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+            return;
+        m_bHadKey = TRUE;
+        char szValue[1024] = "";
+        DWORD cbValue = sizeof(szValue) - 1;
+        DWORD dwType = 0;
+        if (::RegQueryValueExA(hKey, NULL, NULL, &dwType, (BYTE*)szValue, &cbValue) == ERROR_SUCCESS && dwType == REG_SZ)
+        {
+            // Left behind by a test program that ended early: not worth restoring.
+            m_bHadDefault = lstrcmpiA(szValue, TypeName()) != 0;
+            m_strOldDefault = szValue;
+        }
+        ::RegCloseKey(hKey);
+    }
+
+    void RestoreHtm()
+    {
+        if (!m_bHadKey)
+        {
+            ::SHDeleteKeyA(HKEY_CLASSES_ROOT, ".htm");
+            return;
+        }
+        if (m_bHadDefault)
+        {
+            SetHtmValue(m_strOldDefault);
+            return;
+        }
+        HKEY hKey = NULL;
+        if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, ".htm", 0, KEY_SET_VALUE, &hKey) == ERROR_SUCCESS)
+        {
+            ::RegDeleteValueA(hKey, NULL);
+            ::RegCloseKey(hKey);
+        }
+    }
+
+    CHtmAssociation(const CHtmAssociation&) = delete;
+    CHtmAssociation& operator=(const CHtmAssociation&) = delete;
+};
+
+// The recorder's output: the object names a file in TestFolder() to programs started from now on
+// (environment variable URL_RECORDER_FILE) and reads what the recorder wrote there.
+class CUrlRecording
+{
+public:
+    CUrlRecording()
+    {
+        m_strFile = TestFolder().File("url_recorder.out");
+        ::SetEnvironmentVariableA("URL_RECORDER_FILE", m_strFile);
+        Reset();
+    }
+
+    ~CUrlRecording()
+    {
+        ::SetEnvironmentVariableA("URL_RECORDER_FILE", NULL);
+        Reset();
+    }
+
+    // Forgets the last recording, before the next launch.
+    void Reset() { ::DeleteFileA(m_strFile); }
+
+    BOOL Arrived() const { return ::GetFileAttributesA(m_strFile) != INVALID_FILE_ATTRIBUTES; }
+
+    // Runs the messages until the recorder has written its file.
+    BOOL Wait(DWORD nTimeout = 15000) const { return PumpUntil([this] { return Arrived() != FALSE; }, nTimeout); }
+
+    // Lets the messages run for nMilliseconds and tells whether nothing was launched meanwhile.
+    BOOL NothingArrives(DWORD nMilliseconds = 1500) const
+    {
+        PumpMessages(nMilliseconds);
+        return !Arrived();
+    }
+
+    // The recorder's whole command line.
+    std::string CommandLine() const
+    {
+        std::vector<std::string> parts = Parts();
+        return parts.empty() ? std::string() : parts[0];
+    }
+
+    // The recorder's arguments as its C run-time parsed them, the program first.
+    std::vector<std::string> CrtArgs() const
+    {
+        std::vector<std::string> parts = Parts();
+        if (!parts.empty())
+            parts.erase(parts.begin());
+        return parts;
+    }
+
+    // The recorder's arguments as CommandLineToArgvW parses its command line, the program first.
+    std::vector<std::string> ShellArgs() const
+    {
+        std::vector<std::string> args;
+        std::string strLine = CommandLine();
+        int nWide = ::MultiByteToWideChar(CP_ACP, 0, strLine.c_str(), -1, NULL, 0);
+        std::vector<WCHAR> wide(nWide + 1);
+        ::MultiByteToWideChar(CP_ACP, 0, strLine.c_str(), -1, wide.data(), nWide);
+        int nArgs = 0;
+        LPWSTR* ppArgs = ::CommandLineToArgvW(wide.data(), &nArgs);
+        for (int i = 0; ppArgs != NULL && i < nArgs; ++i)
+        {
+            char szArg[2048] = "";
+            ::WideCharToMultiByte(CP_ACP, 0, ppArgs[i], -1, szArg, sizeof(szArg), NULL, NULL);
+            args.push_back(szArg);
+        }
+        ::LocalFree(ppArgs);
+        return args;
+    }
+
+private:
+    CString m_strFile;
+
+    std::vector<std::string> Parts() const
+    {
+        std::vector<std::string> parts;
+        std::string bytes = TestFolder().Read("url_recorder.out");
+        size_t nStart = 0;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\0')
+            {
+                parts.push_back(bytes.substr(nStart, i - nStart));
+                nStart = i + 1;
+            }
+        return parts;
+    }
+};

@@ -1,0 +1,4 @@
+// The application object of the links test program.
+#include "testutil.h"
+
+CTestApp theApp("links_tests");

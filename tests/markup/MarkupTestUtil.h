@@ -1,0 +1,124 @@
+// MarkupTestUtil.h: CMarkupProbe, CMarkupHost, CDrawing (a paint recorded into an enhanced metafile)
+#pragma once
+
+#include "testutil.h"
+#include "MarkupStatic.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// The control with its state open to the tests, counting the paints and the messages it passes on.
+class CMarkupProbe : public CMarkupStatic
+{
+public:
+    using CMarkupStatic::m_crBackground;
+    using CMarkupStatic::m_crText;
+    using CMarkupStatic::m_lf;
+    using CMarkupStatic::m_bUseLogFont;
+    using CMarkupStatic::m_nUnderline;
+    using CMarkupStatic::m_nBold;
+    using CMarkupStatic::m_nItalic;
+    using CMarkupStatic::m_nStrikeOut;
+    using CMarkupStatic::m_nSubscript;
+    using CMarkupStatic::m_nSuperscript;
+    using CMarkupStatic::m_nHorizontalRules;
+    using CMarkupStatic::m_nRuleSize;
+    using CMarkupStatic::m_font;
+    using CMarkupStatic::m_bInAnchor;
+    using CMarkupStatic::m_aLinkRects;
+    using CMarkupStatic::m_aLinkURLs;
+    using CMarkupStatic::m_bTimerRunning;
+    using CMarkupStatic::m_bOnLink;
+    using CMarkupStatic::m_hLinkCursor;
+    using CMarkupStatic::m_hPrevCursor;
+    using CMarkupStatic::m_nLeftMargin;
+    using CMarkupStatic::m_nRightMargin;
+    using CMarkupStatic::m_nCurrentY;
+    using CMarkupStatic::m_bLineBreakRun;
+    using CMarkupStatic::m_nAppCommands;
+    using CMarkupStatic::m_paAppCommands;
+    using CMarkupStatic::DrawRun;
+    using CMarkupStatic::GetNextWord;
+    using CMarkupStatic::DecodeEntity;
+    using CMarkupStatic::ReplaceEntities;
+    using CMarkupStatic::PaintPass;
+    using CMarkupStatic::GotoLink;
+    using CMarkupStatic::ExecuteAppCommand;
+
+    int m_nPaints = 0;
+    RECT LinkRect(int i) const { return *static_cast<const RECT*>(m_aLinkRects[i]); }
+    // Sets the text without the reset and the repaint of CMarkupStatic::SetWindowText.
+    void SetRawText(LPCTSTR lpsz) { CWnd::SetWindowText(lpsz); }
+
+protected:
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PAINT)
+            m_nPaints++;
+        return CMarkupStatic::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Messages that reached the static control's own procedure, i.e. that the markup control passed on.
+struct CPassedOn
+{
+    static int s_nTimer;
+    static int s_nSetCursor;
+    static void Clear() { s_nTimer = s_nSetCursor = 0; }
+};
+
+// A visible top-level window holding one markup control (class "STATIC" behind a recording
+// procedure) of the given client size, with a known font.
+class CMarkupHost
+{
+public:
+    CRecorderWnd m_wndParent;
+    CMarkupProbe m_ctl;
+    CFont m_font;
+    HWND m_hWndStatic = NULL;
+    enum { ID_MARKUP = 1200 };
+
+    explicit CMarkupHost(int cx = 380, int cy = 150, DWORD dwStyle = 0, LPCTSTR lpszFace = "Tahoma", int nHeight = -13);
+    ~CMarkupHost();
+    // The control's client rectangle in screen coordinates.
+    CRect ScreenRect() const;
+    // Client point of the control in screen coordinates.
+    CPoint ToScreen(int x, int y) const;
+};
+
+// Moves the cursor and waits until GetCursorPos reports the new place.
+void MoveCursorTo(POINT pt);
+
+// What one paint drew, read back from an enhanced metafile.
+struct CDrawnText
+{
+    int x, y;
+    std::string text;
+    COLORREF crText, crBk;
+    LOGFONTA lf;  // the font selected when it was drawn
+};
+struct CDrawnLine
+{
+    POINT ptFrom, ptTo;
+    int nWidth;
+    COLORREF crColor;
+};
+struct CDrawing
+{
+    std::vector<CDrawnText> texts;  // text outputs with at least one character, in order
+    std::vector<RECT> fills;        // opaque fills without text
+    std::vector<CDrawnLine> lines;
+    // Texts concatenated in order.
+    std::string AllText() const;
+};
+
+// Records a complete paint pass of the control into a metafile made for the screen.
+CDrawing RecordPaint(CMarkupProbe& ctl);
+// Records one DrawRun call with the font selected; returns DrawRun's result in *pnResult.
+CDrawing RecordRun(CMarkupProbe& ctl, HFONT hFont, LPCTSTR lpszRun, RECT& rc, int x, int* pnResult);
+
+// Width and height of a text in a font, measured on a screen DC.
+CSize Extent(HFONT hFont, const std::string& text);
+TEXTMETRICA Metrics(HFONT hFont);
+// A font of the given face and height.
+HFONT MakeFont(LPCTSTR lpszFace, int nHeight, int nWeight = FW_NORMAL);

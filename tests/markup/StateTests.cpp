@@ -1,0 +1,178 @@
+// StateTests.cpp: the markup control's setters, reset rules, attachment and timer lifetime
+#include "MarkupTestUtil.h"
+
+TEST(MarkupState, ConstructedWithSystemColoursAndNoLinks)
+{
+    CMarkupProbe ctl;
+    EXPECT_EQ(ctl.m_crBackground, ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(ctl.m_crText, ::GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(ctl.m_nRuleSize, 2);
+    EXPECT_FALSE(ctl.m_bUseLogFont);
+    EXPECT_EQ(ctl.m_nLeftMargin, 0);
+    EXPECT_EQ(ctl.m_nRightMargin, 0);
+    EXPECT_EQ(ctl.m_aLinkRects.GetSize(), 0);
+    EXPECT_EQ(ctl.m_paAppCommands, nullptr);
+    EXPECT_EQ(ctl.m_font.m_hObject, nullptr);
+    // The hand cursor: the system's own when it has one.
+    EXPECT_NE(ctl.m_hLinkCursor, nullptr);
+}
+
+TEST(MarkupState, ColourSettersReturnThePreviousColour)
+{
+    CMarkupProbe ctl;
+    EXPECT_EQ(ctl.SetBkColor(RGB(1, 2, 3)), ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(ctl.SetBkColor(RGB(4, 5, 6)), RGB(1, 2, 3));
+    EXPECT_EQ(ctl.SetTextColor(RGB(7, 8, 9)), ::GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(ctl.SetTextColor(RGB(0, 0, 0)), RGB(7, 8, 9));
+    EXPECT_EQ(ctl.m_crBackground, RGB(4, 5, 6));
+}
+
+TEST(MarkupState, SetWindowTextResetsStateAndRepaintsAtOnce)
+{
+    CMarkupHost host;
+    CMarkupProbe& ctl = host.m_ctl;
+    ctl.SetWindowText("<a href=x>link</a>");
+    ASSERT_EQ(ctl.m_aLinkRects.GetSize(), 1);
+    ctl.SetBkColor(RGB(1, 2, 3));
+    ctl.SetTextColor(RGB(4, 5, 6));
+    ctl.SetMargins(3, 4);
+    ctl.m_nBold = 5;
+    ctl.m_nRuleSize = 9;
+    int nPaints = ctl.m_nPaints;
+
+    ctl.SetWindowText("<a href=x>link</a>");
+    EXPECT_EQ(ctl.m_nPaints, nPaints + 1);  // painted before SetWindowText returned
+    EXPECT_EQ(ctl.m_crBackground, ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(ctl.m_crText, ::GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(ctl.m_nBold, 0);
+    EXPECT_EQ(ctl.m_nRuleSize, 2);
+    EXPECT_EQ(ctl.m_nLeftMargin, 3);
+    EXPECT_EQ(ctl.m_nRightMargin, 4);
+    // Hot spots exist again only for what that repaint drew.
+    EXPECT_EQ(ctl.m_aLinkRects.GetSize(), 1);
+    EXPECT_EQ(ctl.m_aLinkURLs.GetSize(), 1);
+}
+
+TEST(MarkupState, ColoursSetAfterTheTextShowAtTheNextPaintOnly)
+{
+    CMarkupHost host(100, 40);
+    CMarkupProbe& ctl = host.m_ctl;
+    ctl.SetWindowText("");
+    int nPaints = ctl.m_nPaints;
+    ctl.SetBkColor(RGB(0, 200, 0));
+    ctl.SetMargins(1, 1);
+    LOGFONT lf;
+    host.m_font.GetLogFont(&lf);
+    ctl.SetLogFont(&lf);
+    PumpMessages(50);
+    EXPECT_EQ(ctl.m_nPaints, nPaints);  // none of the setters repaints
+    EXPECT_NE(CScreenPixels(host.m_hWndStatic).At(50, 20), RGB(0, 200, 0));
+    ctl.Invalidate();
+    ctl.UpdateWindow();
+    CScreenPixels pixels(host.m_hWndStatic);
+    EXPECT_EQ(pixels.Count(CRect(0, 0, 100, 40), RGB(0, 200, 0)), 100 * 40);
+}
+
+TEST(MarkupState, SetLogFontReplacesTheWindowFontForGood)
+{
+    CMarkupHost host;
+    LOGFONT lf;
+    ZeroMemory(&lf, sizeof(lf));
+    lf.lfHeight = -20;
+    lstrcpyA(lf.lfFaceName, "Courier New");
+    host.m_ctl.SetLogFont(&lf);
+    EXPECT_TRUE(host.m_ctl.m_bUseLogFont);
+    EXPECT_EQ(memcmp(&host.m_ctl.m_lf, &lf, sizeof(lf)), 0);
+    host.m_ctl.SetWindowText("x");
+    host.m_ctl.SetRawText("y");
+    CDrawing drawing = RecordPaint(host.m_ctl);
+    ASSERT_EQ(drawing.texts.size(), 1u);
+    EXPECT_STREQ(drawing.texts[0].lf.lfFaceName, "Courier New");
+    EXPECT_EQ(drawing.texts[0].lf.lfHeight, -20);
+}
+
+TEST(MarkupState, SetAppCommandsCopiesTheRecordsNotTheNames)
+{
+    CMarkupProbe ctl;
+    static const char szName[] = "CMD";
+    APP_COMMAND commands[2] = { { (HWND)1, 0x8064, 3, szName }, { (HWND)2, 0x8065, 4, "OTHER" } };
+    ctl.SetAppCommands(commands, 2);
+    commands[0].uMessage = 0;
+    ASSERT_EQ(ctl.m_nAppCommands, 2);
+    ASSERT_NE(ctl.m_paAppCommands, commands);
+    EXPECT_EQ(ctl.m_paAppCommands[0].uMessage, 0x8064u);
+    EXPECT_EQ(ctl.m_paAppCommands[0].pszCommand, szName);
+    EXPECT_EQ(ctl.m_paAppCommands[1].wParam, 4u);
+
+    APP_COMMAND second = { (HWND)5, 1, 2, "X" };
+    ctl.SetAppCommands(&second, 1);
+    ASSERT_EQ(ctl.m_nAppCommands, 1);
+    EXPECT_EQ(ctl.m_paAppCommands[0].hWnd, (HWND)5);
+
+    ctl.SetAppCommands(NULL, 3);
+    EXPECT_EQ(ctl.m_nAppCommands, 0);
+    EXPECT_EQ(ctl.m_paAppCommands, nullptr);
+    // A negative or zero count installs no table.
+    ctl.SetAppCommands(&second, -1);
+    EXPECT_EQ(ctl.m_nAppCommands, 0);
+    EXPECT_EQ(ctl.m_paAppCommands, nullptr);
+}
+
+TEST(MarkupState, SubclassingAddsSsNotifyAndCopiesTheWindowFont)
+{
+    CMarkupHost host;
+    EXPECT_TRUE(host.m_ctl.GetStyle() & SS_NOTIFY);
+    LOGFONT lfWindow, lfCopy;
+    host.m_font.GetLogFont(&lfWindow);
+    ASSERT_NE(host.m_ctl.m_font.m_hObject, nullptr);
+    EXPECT_NE(host.m_ctl.m_font.m_hObject, host.m_font.m_hObject);
+    host.m_ctl.m_font.GetLogFont(&lfCopy);
+    EXPECT_EQ(lfCopy.lfHeight, lfWindow.lfHeight);
+    EXPECT_EQ(lfCopy.lfWeight, lfWindow.lfWeight);
+    EXPECT_STREQ(lfCopy.lfFaceName, lfWindow.lfFaceName);
+}
+
+TEST(MarkupState, TheHoverTimerStartsWithTheFirstLinkRunOnly)
+{
+    CMarkupHost host;
+    CMarkupProbe& ctl = host.m_ctl;
+    ctl.SetWindowText("no link");
+    EXPECT_FALSE(ctl.m_bTimerRunning);
+    EXPECT_FALSE(::KillTimer(host.m_hWndStatic, 1));
+
+    ctl.SetWindowText("<a href=x>link</a>");
+    EXPECT_TRUE(ctl.m_bTimerRunning);
+    // Stop the timer behind the control's back: while it counts as running, later link runs
+    // do not start it again, so no tick arrives.
+    EXPECT_TRUE(::KillTimer(host.m_hWndStatic, 1));
+    ctl.Invalidate();
+    ctl.UpdateWindow();
+    EXPECT_TRUE(ctl.m_bTimerRunning);
+    EXPECT_FALSE(::KillTimer(host.m_hWndStatic, 1));
+
+    // After a reset the next link run starts it again, and it ticks.
+    ctl.SetWindowText("<a href=x>link</a>");
+    CPassedOn::Clear();
+    EXPECT_TRUE(PumpUntil([] { return CPassedOn::s_nTimer > 0; }, 2000));
+}
+
+TEST(MarkupState, OnDestroyKillsTheTimerItStarted)
+{
+    CMarkupHost host;
+    host.m_ctl.SetWindowText("<a href=x>link</a>");
+    ASSERT_TRUE(host.m_ctl.m_bTimerRunning);
+    // WM_DESTROY alone, so that the window is still there to ask about its timer afterwards.
+    host.m_ctl.SendMessage(WM_DESTROY);
+    EXPECT_FALSE(host.m_ctl.m_bTimerRunning);
+    EXPECT_FALSE(::KillTimer(host.m_hWndStatic, 1));
+}
+
+TEST(MarkupState, OnDestroyLeavesATimerThatAResetForgot)
+{
+    CMarkupHost host;
+    host.m_ctl.SetWindowText("<a href=x>link</a>");
+    host.m_ctl.SetWindowText("none");  // the reset forgets the running timer
+    ASSERT_FALSE(host.m_ctl.m_bTimerRunning);
+    host.m_ctl.SendMessage(WM_DESTROY);
+    EXPECT_TRUE(::KillTimer(host.m_hWndStatic, 1));
+}

@@ -1,0 +1,242 @@
+// Helpers of the tips tests: reader and dialog probes, fixture files and the profile section.
+#include "TipTestSupport.h"
+
+#include <sys/stat.h>
+#include <ctime>
+
+static const char s_szSectionKey[] = "Software\\PelorinTests\\tips_tests\\TipOfTheDay";
+
+// ---- CTipReader ------------------------------------------------------------------------------
+
+CTipReader::CTipReader(const std::string& bytes)
+{
+    static int s_nFile = 0;
+    CString strName;
+    strName.Format("reader-%d.tip", ++s_nFile);
+    TestFolder().Write(strName, bytes);
+    m_pTipsFile = fopen(TestFolder().File(strName), "r");
+}
+
+CTipReader::CTipReader()
+{
+}
+
+CTipReader::~CTipReader()
+{
+    if (m_pTipsFile != NULL)
+        fclose(m_pTipsFile);
+    m_pTipsFile = NULL;
+}
+
+std::string CTipReader::Read(int nTipNo, BOOL bAllowWelcome, int* pnTipNoOut, BOOL* pbResult)
+{
+    CString strTip;
+    BOOL bResult = ReadTip(&nTipNo, &strTip, bAllowWelcome);
+    if (pnTipNoOut != NULL)
+        *pnTipNoOut = nTipNo;
+    if (pbResult != NULL)
+        *pbResult = bResult;
+    return std::string(strTip, strTip.GetLength());
+}
+
+// ---- Files next to the executable ------------------------------------------------------------
+
+CString ExeFolder()
+{
+    char szPath[MAX_PATH * 3] = "";
+    ::GetModuleFileNameA(AfxGetInstanceHandle(), szPath, sizeof(szPath) - 1);
+    CString strPath(szPath);
+    return strPath.Left(strPath.ReverseFind('\\'));
+}
+
+static CString UniqueName()
+{
+    static int s_nFile = 0;
+    CString strName;
+    strName.Format("tips_tests-%lu-%d.tip", ::GetCurrentProcessId(), ++s_nFile);
+    return strName;
+}
+
+CExeFolderFile::CExeFolderFile(const std::string& bytes)
+    : m_strName(UniqueName())
+{
+    m_strPath = ExeFolder() + "\\" + m_strName;
+    Write(bytes);
+}
+
+CExeFolderFile::CExeFolderFile(LPCTSTR lpszName)
+    : m_strName(lpszName)
+{
+    m_strPath = ExeFolder() + "\\" + m_strName;
+}
+
+CExeFolderFile::~CExeFolderFile()
+{
+    ::DeleteFileA(m_strPath);
+}
+
+void CExeFolderFile::Write(const std::string& bytes) const
+{
+    FILE* pFile = fopen(m_strPath, "wb");
+    if (pFile != NULL)
+    {
+        fwrite(bytes.data(), 1, bytes.size(), pFile);
+        fclose(pFile);
+    }
+}
+
+CString FileStampText(LPCTSTR lpszPath)
+{
+    struct _stat status;
+    if (_stat(lpszPath, &status) != 0)
+        return CString();
+    CString strStamp(ctime(&status.st_mtime));
+    strStamp.TrimRight();
+    return strStamp;
+}
+
+// ---- The profile section ---------------------------------------------------------------------
+
+namespace TipRegistry
+{
+    void Clear()
+    {
+        ::SHDeleteKeyA(HKEY_CURRENT_USER, s_szSectionKey);
+    }
+
+    void SetRaw(LPCTSTR lpszValue, DWORD dwType, const void* pData, DWORD cbData)
+    {
+        HKEY hKey = NULL;
+        if (::RegCreateKeyExA(HKEY_CURRENT_USER, s_szSectionKey, 0, NULL, 0, KEY_WRITE, NULL, &hKey, NULL) != ERROR_SUCCESS)
+            return;
+        ::RegSetValueExA(hKey, lpszValue, 0, dwType, (const BYTE*)pData, cbData);
+        ::RegCloseKey(hKey);
+    }
+
+    void SetInt(LPCTSTR lpszValue, DWORD dwValue)
+    {
+        SetRaw(lpszValue, REG_DWORD, &dwValue, sizeof(dwValue));
+    }
+
+    void SetString(LPCTSTR lpszValue, LPCTSTR lpszText)
+    {
+        SetRaw(lpszValue, REG_SZ, lpszText, lstrlenA(lpszText) + 1);
+    }
+
+    static bool Query(LPCTSTR lpszValue, DWORD* pdwType, std::string* pData)
+    {
+        HKEY hKey = NULL;
+        if (::RegOpenKeyExA(HKEY_CURRENT_USER, s_szSectionKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+            return false;
+        DWORD cbData = 0;
+        LONG lResult = ::RegQueryValueExA(hKey, lpszValue, NULL, pdwType, NULL, &cbData);
+        if (lResult == ERROR_SUCCESS)
+        {
+            pData->assign(cbData, '\0');
+            lResult = ::RegQueryValueExA(hKey, lpszValue, NULL, pdwType, (LPBYTE)&(*pData)[0], &cbData);
+        }
+        ::RegCloseKey(hKey);
+        return lResult == ERROR_SUCCESS;
+    }
+
+    bool Exists(LPCTSTR lpszValue)
+    {
+        DWORD dwType = 0;
+        std::string data;
+        return Query(lpszValue, &dwType, &data);
+    }
+
+    DWORD GetInt(LPCTSTR lpszValue, DWORD dwDefault)
+    {
+        DWORD dwType = 0;
+        std::string data;
+        if (!Query(lpszValue, &dwType, &data) || dwType != REG_DWORD || data.size() != sizeof(DWORD))
+            return dwDefault;
+        DWORD dwValue = 0;
+        memcpy(&dwValue, data.data(), sizeof(dwValue));
+        return dwValue;
+    }
+
+    CString GetString(LPCTSTR lpszValue)
+    {
+        DWORD dwType = 0;
+        std::string data;
+        if (!Query(lpszValue, &dwType, &data) || dwType != REG_SZ)
+            return CString("<none>");
+        return CString(data.c_str());
+    }
+}
+
+CString ExpectedHeader(LPCTSTR lpszTitle)
+{
+    COLORREF crShadow = ::GetSysColor(COLOR_BTNSHADOW);
+    CString strHeader;
+    strHeader.Format("<br><b><font size=\"+8\" face=\"Times New Roman\">%s</font></b><br>"
+                     "<font color=\"%d,%d,%d\"><hr size=1></font>",
+                     lpszTitle, GetRValue(crShadow), GetGValue(crShadow), GetBValue(crShadow));
+    return strHeader;
+}
+
+// ---- CTipDlgProbe ----------------------------------------------------------------------------
+
+BOOL CTipDlgProbe::OnInitDialog()
+{
+    if (m_hDialogFont != NULL)
+        SendMessage(WM_SETFONT, (WPARAM)m_hDialogFont, FALSE);
+    BOOL bResult = CTipDlg::OnInitDialog();
+    SetTimer(SCRIPT_TIMER, 20, NULL);
+    return bResult;
+}
+
+LRESULT CTipDlgProbe::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER && wParam == SCRIPT_TIMER)
+    {
+        OnScriptTimer();
+        return 0;
+    }
+    if (message == WM_WINDOWPOSCHANGED && (((WINDOWPOS*)lParam)->flags & SWP_SHOWWINDOW))
+        m_bEverVisible = true;
+    LRESULT lResult = CTipDlg::WindowProc(message, wParam, lParam);
+    if (m_hWnd != NULL && ::IsWindowVisible(m_hWnd))
+        m_bEverVisible = true;
+    return lResult;
+}
+
+void CTipDlgProbe::OnScriptTimer()
+{
+    // A dialog that never becomes visible is given up after about five seconds.
+    if (!::IsWindowVisible(m_hWnd))
+    {
+        if (++m_nTicks > 250)
+            EndDialog(IDABORT);
+        return;
+    }
+    KillTimer(SCRIPT_TIMER);
+    Repaint();
+    m_bScriptRan = true;
+    if (m_fnScript)
+        m_fnScript(*this);
+    if (m_hWnd != NULL && m_bContinueModal)
+        EndDialog(IDCANCEL);
+}
+
+void CTipDlgProbe::Click(int nID)
+{
+    ::SendMessageA(Item(nID), BM_CLICK, 0, 0);
+    Repaint();
+}
+
+CString CTipDlgProbe::ItemText(int nID) const
+{
+    CString strText;
+    CWnd::FromHandle(Item(nID))->GetWindowText(strText);
+    return strText;
+}
+
+void CTipDlgProbe::Repaint()
+{
+    ::RedrawWindow(m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages(50);
+    ::GdiFlush();
+}

@@ -1,0 +1,103 @@
+// TipTestSupport.h: CTipReader, CTipDlgProbe, CExeFolderFile and registry helpers of the tips tests
+#pragma once
+
+#include "testutil.h"
+#include "TipDlg.h"
+#include "resource.h"
+
+#include <functional>
+#include <string>
+
+// The reader operations of CTipDlg over a file written into the test folder.
+class CTipReader : public CTipDlg
+{
+public:
+    // Writes bytes to a file of the test folder and opens it as the dialog would ("r").
+    explicit CTipReader(const std::string& bytes);
+    // No file at all, as when the tips file is missing.
+    CTipReader();
+    virtual ~CTipReader();
+
+    using CTipDlg::ReadTipLine;
+    using CTipDlg::CountTips;
+    using CTipDlg::ReadTip;
+    using CTipDlg::GetTimeStampText;
+    FILE* File() const { return m_pTipsFile; }
+
+    // ReadTip into a fresh string; returns the text, with the result and the number.
+    std::string Read(int nTipNo, BOOL bAllowWelcome, int* pnTipNoOut = NULL, BOOL* pbResult = NULL);
+};
+
+// A file next to the test executable, where the dialog looks for its tips file; removed at the end.
+class CExeFolderFile
+{
+public:
+    explicit CExeFolderFile(const std::string& bytes);
+    // Only a name, for a file that does not exist.
+    explicit CExeFolderFile(LPCTSTR lpszName);
+    ~CExeFolderFile();
+    const CString& Name() const { return m_strName; }
+    const CString& Path() const { return m_strPath; }
+    void Write(const std::string& bytes) const;
+
+private:
+    CString m_strName;
+    CString m_strPath;
+};
+CString ExeFolder();
+
+// The file's time stamp as ctime gives it for its last-modification time, trailing space removed.
+CString FileStampText(LPCTSTR lpszPath);
+
+// The dialog's profile section HKCU\Software\PelorinTests\tips_tests\TipOfTheDay.
+namespace TipRegistry
+{
+    void Clear();
+    void SetInt(LPCTSTR lpszValue, DWORD dwValue);
+    void SetString(LPCTSTR lpszValue, LPCTSTR lpszText);
+    void SetRaw(LPCTSTR lpszValue, DWORD dwType, const void* pData, DWORD cbData);
+    bool Exists(LPCTSTR lpszValue);
+    DWORD GetInt(LPCTSTR lpszValue, DWORD dwDefault = 0xDEADBEEF);
+    CString GetString(LPCTSTR lpszValue);
+}
+
+// The header text that the dialog gives its header control for a title.
+CString ExpectedHeader(LPCTSTR lpszTitle);
+
+// A CTipDlg run modally with a script that runs inside its modal loop once the dialog is visible.
+// The script ends the dialog itself (Click(IDOK)); if it does not, the dialog is cancelled after it.
+class CTipDlgProbe : public CTipDlg
+{
+public:
+    explicit CTipDlgProbe(LPCTSTR lpszTipsFile) : CTipDlg(lpszTipsFile) {}
+
+    std::function<void(CTipDlgProbe&)> m_fnScript;
+    HFONT m_hDialogFont = NULL;       // when set, the dialog's font before its initialisation
+    bool m_bEverVisible = false;
+    bool m_bScriptRan = false;
+
+    // Clicks a button as the user would (BM_CLICK) and lets the dialog repaint.
+    void Click(int nID);
+    CString ItemText(int nID) const;
+    HWND Item(int nID) const { return ::GetDlgItem(m_hWnd, nID); }
+    int TipNo() const { return m_nTipNo; }
+    int TipCount() const { return m_nTipCount; }
+    BOOL ShowWindowFlag() const { return m_bShowWindow; }
+    CMarkupStatic& TipControl() { return m_wndTipText; }
+    // Repaints the dialog with all its children and waits for the screen.
+    void Repaint();
+
+protected:
+    enum { SCRIPT_TIMER = 0x7A11 };
+    int m_nTicks = 0;
+    virtual BOOL OnInitDialog() override;
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnScriptTimer();
+};
+
+// The custom font of a markup control, read through a member pointer of a derived class.
+struct CMarkupPeek : public CMarkupStatic
+{
+    static LOGFONT LogFont(const CMarkupStatic& control) { return control.*(&CMarkupPeek::m_lf); }
+    static BOOL UsesLogFont(const CMarkupStatic& control) { return control.*(&CMarkupPeek::m_bUseLogFont); }
+};

@@ -1,0 +1,285 @@
+// CTipDlg: the Tip of the Day dialog, its navigation, side panel and stored state.
+#include "TipDlg.h"
+#include "resource.h"
+
+#include <climits>
+
+static const TCHAR s_szSection[] = "TipOfTheDay";
+static const TCHAR s_szTipNo[] = "TipNo";
+static const TCHAR s_szStartUp[] = "StartUp";
+static const TCHAR s_szTimeStamp[] = "TimeStamp";
+
+// The header: a line break, the title, a line break and a one-pixel rule in the shadow colour.
+static const TCHAR s_szHeaderFormat[] =
+    "<br><b><font size=\"+8\" face=\"Times New Roman\">%s</font></b><br>"
+    "<font color=\"%d,%d,%d\"><hr size=1></font>";
+
+BEGIN_MESSAGE_MAP(CTipDlg, CDialog)
+    ON_BN_CLICKED(IDC_TIP_NEXT, OnNextTip)
+    ON_WM_CTLCOLOR()
+    ON_WM_PAINT()
+    ON_BN_CLICKED(IDC_TIP_PREV, OnPrevTip)
+    ON_WM_WINDOWPOSCHANGING()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CTipDlg::CTipDlg(LPCTSTR lpszTipsFile, CWnd* pParent)
+    : CDialog("TIP_OF_THE_DAY", pParent)
+{
+    m_bShowWindow = TRUE;
+    m_pTipsFile = NULL;
+    m_nTipNo = 0;
+    m_nTipCount = 0;
+    m_strTipsFileName = lpszTipsFile;
+    m_brShadow.CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
+    // Any stored value other than 0 means "show".
+    m_bShowAtStartup = AfxGetApp()->GetProfileInt(s_szSection, s_szStartUp, 1) != 0;
+}
+
+CTipDlg::~CTipDlg()
+{
+    m_brShadow.DeleteObject();
+    // Only when the window never got as far as its destruction.
+    if (m_pTipsFile != NULL)
+        fclose(m_pTipsFile);
+}
+
+void CTipDlg::SetAppCommands(APP_COMMAND* pCommands, int nCommands)
+{
+    m_wndTipText.SetAppCommands(pCommands, nCommands);
+}
+
+void CTipDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TIP_NEXT, m_btnNextTip);
+    DDX_Control(pDX, IDC_TIP_PREV, m_btnPrevTip);
+    DDX_Control(pDX, IDC_SIDE, m_wndSide);
+    DDX_Control(pDX, IDC_HEADER, m_wndHeader);
+    DDX_Control(pDX, IDC_TIPSTRING, m_wndTipText);
+    DDX_Control(pDX, IDC_SHOW_AT_STARTUP, m_chkShowAtStartup);
+}
+
+BOOL CTipDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    m_btnPrevTip.SetSymbolFont(16, "Wingdings", 239);  // hollow arrow pointing left
+    m_btnNextTip.SetSymbolFont(16, "Wingdings", 240);  // hollow arrow pointing right
+
+    m_bShowWindow = m_bShowAtStartup != 0;
+    m_chkShowAtStartup.SendMessage(BM_SETCHECK, m_bShowAtStartup ? BST_CHECKED : BST_UNCHECKED);
+
+    // The tip after the one shown last. The largest number stays as it is: it is past the last
+    // tip either way, and reading it wraps to tip 1.
+    m_nTipNo = (int)AfxGetApp()->GetProfileInt(s_szSection, s_szTipNo, 0);
+    if (m_nTipNo > 0 && m_nTipNo < INT_MAX)
+        ++m_nTipNo;
+
+    CString strPath = GetTipsFilePath();
+    m_pTipsFile = fopen(strPath, "r");
+    CString strStoredStamp;
+    if (m_pTipsFile != NULL)
+        ReadFirstTip(strStoredStamp);
+    else
+        FormatMissingFileText(strPath);
+
+    m_wndHeader.SetMargins(10, 10);
+    UpdateHeader(!strStoredStamp.IsEmpty());
+    InitTipText();
+    return TRUE;
+}
+
+// Decides the first tip from the stored time stamp and reads it: the welcome tip for a file met
+// for the first time, tip 1 for a changed file, else the tip after the one shown last.
+void CTipDlg::ReadFirstTip(CString& strStoredStamp)
+{
+    CWinApp* pApp = AfxGetApp();
+    CString strStamp;
+    BOOL bHaveStamp = GetTimeStampText(m_pTipsFile, strStamp);
+    strStoredStamp = pApp->GetProfileString(s_szSection, s_szTimeStamp);
+    // Without the file's status the stored stamp is kept and the file counts as unchanged, so
+    // that the walk through the tips goes on.
+    if (bHaveStamp)
+        pApp->WriteProfileString(s_szSection, s_szTimeStamp, strStamp);
+
+    BOOL bAllowWelcome = FALSE;
+    if (!strStoredStamp.IsEmpty())
+    {
+        if (bHaveStamp && _mbscmp((const unsigned char*)(LPCTSTR)strStoredStamp, (const unsigned char*)(LPCTSTR)strStamp) != 0)
+            m_nTipNo = 1;
+    }
+    else
+    {
+        m_nTipNo = 0;
+        bAllowWelcome = TRUE;
+    }
+
+    m_nTipCount = CountTips();
+    ReadTip(&m_nTipNo, &m_strTipText, bAllowWelcome);
+}
+
+// The missing-file text: the upper-cased path, shortened to the tip control's width; the
+// navigation buttons are disabled.
+void CTipDlg::FormatMissingFileText(CString strPath)
+{
+    CString strFormat;
+    strFormat.LoadString(IDS_TIP_FILE_MISSING);
+    strPath.MakeUpper();
+    LPTSTR pszPath = strPath.GetBuffer(MAX_PATH);
+    {
+        CClientDC dc(this);
+        CRect rcTip;
+        m_wndTipText.GetClientRect(&rcTip);
+        ::PathCompactPathA(dc.m_hDC, pszPath, rcTip.Width() - 4);
+    }
+    m_strTipText.Format(strFormat, pszPath);
+    strPath.ReleaseBuffer();
+
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TIP_NEXT), FALSE);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TIP_PREV), FALSE);
+}
+
+// The tip control draws in the dialog's font made two pixels taller.
+void CTipDlg::InitTipText()
+{
+    m_wndTipText.SetMargins(10, 20);
+    LOGFONT lf;
+    HFONT hFont = (HFONT)SendMessage(WM_GETFONT);
+    if (hFont == NULL || ::GetObjectA(hFont, sizeof(lf), &lf) == 0)
+        ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
+    lf.lfHeight += lf.lfHeight >= 0 ? 2 : -2;
+    m_wndTipText.SetLogFont(&lf);
+    m_wndTipText.SetWindowText(m_strTipText);
+}
+
+void CTipDlg::UpdateHeader(BOOL bDidYouKnow)
+{
+    CString strTitle;
+    strTitle.LoadString(bDidYouKnow ? IDS_TIP_DID_YOU_KNOW : IDS_TIP_WELCOME);
+    COLORREF crShadow = ::GetSysColor(COLOR_BTNSHADOW);
+    CString strHeader;
+    strHeader.Format(s_szHeaderFormat, (LPCTSTR)strTitle, GetRValue(crShadow), GetGValue(crShadow), GetBValue(crShadow));
+    m_wndHeader.SetWindowText(strHeader);
+}
+
+void CTipDlg::OnNextTip()
+{
+    if (m_nTipNo == 0)
+        UpdateHeader(TRUE);
+    if (++m_nTipNo > m_nTipCount)
+        m_nTipNo = 0;
+    if (ReadTip(&m_nTipNo, &m_strTipText, FALSE))
+        m_wndTipText.SetWindowText(m_strTipText);
+}
+
+void CTipDlg::OnPrevTip()
+{
+    if (m_nTipNo == 0)
+        UpdateHeader(TRUE);
+    if (--m_nTipNo <= 0)
+        m_nTipNo = m_nTipCount;
+    if (ReadTip(&m_nTipNo, &m_strTipText, FALSE))
+        m_wndTipText.SetWindowText(m_strTipText);
+}
+
+HBRUSH CTipDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    if (pWnd != NULL && ::IsWindow(pWnd->m_hWnd))
+    {
+        if (pWnd->m_hWnd == m_wndTipText.m_hWnd)
+            return (HBRUSH)::GetStockObject(WHITE_BRUSH);
+        if (pWnd->m_hWnd == m_wndHeader.m_hWnd)
+            return (HBRUSH)::GetStockObject(WHITE_BRUSH);
+        if (pWnd->m_hWnd == m_wndSide.m_hWnd)
+            return (HBRUSH)::GetStockObject(NULL_BRUSH);
+    }
+    return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+void CTipDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    DrawSidePanel(&dc);
+}
+
+// The rectangle of a control in client coordinates; FALSE when the template has no such control.
+BOOL CTipDlg::GetItemRectAndHide(int nID, CRect& rect, BOOL bHide)
+{
+    HWND hWndItem = ::GetDlgItem(m_hWnd, nID);
+    if (hWndItem == NULL)
+        return FALSE;
+    ::GetWindowRect(hWndItem, &rect);
+    ScreenToClient(&rect);
+    if (bHide)
+        ::ShowWindow(hWndItem, SW_HIDE);
+    return TRUE;
+}
+
+// The side and bulb controls only mark positions: the panel is drawn in their place, with a
+// sunken frame around side, header and tip.
+void CTipDlg::DrawSidePanel(CDC* pDC)
+{
+    CRect rcBulb, rcSide, rcHeader;
+    if (!GetItemRectAndHide(IDC_LIGHTBULB, rcBulb, TRUE))
+        return;
+    if (!GetItemRectAndHide(IDC_SIDE, rcSide, TRUE))
+        return;
+    if (!GetItemRectAndHide(IDC_HEADER, rcHeader, FALSE))
+        return;
+
+    CRect rcFrame(rcSide.left - 2, rcHeader.top - 2, rcHeader.right + 2, rcSide.bottom + 2);
+    pDC->DrawEdge(rcFrame, EDGE_SUNKEN, BF_RECT);
+    COLORREF crShadow = ::GetSysColor(COLOR_BTNSHADOW);
+    pDC->FillSolidRect(rcSide, crShadow);
+    pDC->SetBkColor(crShadow);
+    DrawBulb(pDC, rcBulb.TopLeft());
+}
+
+// The bulb bitmap, loaded anew, with its white background turned into the shadow colour.
+void CTipDlg::DrawBulb(CDC* pDC, CPoint ptBulb)
+{
+    CBitmap bmpBulb;
+    if (!bmpBulb.LoadBitmap(IDB_TIP_BULB))
+        return;
+    BITMAP bm;
+    ZeroMemory(&bm, sizeof(bm));
+    bmpBulb.GetBitmap(&bm);
+
+    CDC dcMem;
+    if (!dcMem.CreateCompatibleDC(pDC))
+        return;
+    HGDIOBJ hOldBitmap = ::SelectObject(dcMem.m_hDC, bmpBulb.m_hObject);
+    HGDIOBJ hOldBrush = ::SelectObject(dcMem.m_hDC, m_brShadow.m_hObject);
+    dcMem.ExtFloodFill(0, 0, RGB(255, 255, 255), FLOODFILLSURFACE);
+    pDC->BitBlt(ptBulb.x, ptBulb.y, bm.bmWidth, bm.bmHeight, &dcMem, 0, 0, SRCCOPY);
+    ::SelectObject(dcMem.m_hDC, hOldBrush);
+    ::SelectObject(dcMem.m_hDC, hOldBitmap);
+    dcMem.DeleteDC();
+}
+
+void CTipDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos)
+{
+    // With tips off the dialog closes at its first position change, before it is ever shown.
+    if (!m_bShowWindow)
+    {
+        lpwndpos->flags &= ~SWP_SHOWWINDOW;
+        SendMessage(WM_CLOSE);
+    }
+    Default();
+}
+
+void CTipDlg::OnDestroy()
+{
+    if (m_chkShowAtStartup.m_hWnd != NULL)
+        m_bShowAtStartup = m_chkShowAtStartup.SendMessage(BM_GETCHECK) == BST_CHECKED;
+    // The state is stored only for a file that was read; a missing file changes nothing.
+    if (m_pTipsFile != NULL)
+    {
+        fclose(m_pTipsFile);
+        m_pTipsFile = NULL;
+        AfxGetApp()->WriteProfileInt(s_szSection, s_szTipNo, m_nTipNo);
+        AfxGetApp()->WriteProfileInt(s_szSection, s_szStartUp, m_bShowAtStartup);
+    }
+    CDialog::OnDestroy();
+}

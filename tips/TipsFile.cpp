@@ -1,0 +1,106 @@
+// The tips file reader of CTipDlg: locating the file, its time stamp text, and reading records.
+// A record is a line that does not begin with ';', LF, space or tab; record 0 is the welcome tip.
+#include "TipDlg.h"
+
+#include <sys/stat.h>
+#include <ctime>
+
+// The executable's folder without a trailing backslash, a backslash and the tips file's name.
+CString CTipDlg::GetTipsFilePath() const
+{
+    char szPath[780];
+    ZeroMemory(szPath, sizeof(szPath));
+    ::GetModuleFileNameA(AfxGetInstanceHandle(), szPath, 778);
+    unsigned char* pszBackslash = _mbsrchr((unsigned char*)szPath, '\\');
+    if (pszBackslash != NULL)
+        *pszBackslash = '\0';
+    CString strPath(szPath);
+    strPath += '\\';
+    strPath += m_strTipsFileName.IsEmpty() ? CString("Tips.txt") : m_strTipsFileName;
+    return strPath;
+}
+
+// The last-modification time of the open file as ctime writes it, without the trailing newline.
+// FALSE when the file's status cannot be taken or the time cannot be written.
+BOOL CTipDlg::GetTimeStampText(FILE* pFile, CString& strStamp)
+{
+    struct _stat status;
+    if (pFile == NULL || _fstat(_fileno(pFile), &status) != 0)
+        return FALSE;
+    const char* pszTime = ctime(&status.st_mtime);
+    if (pszTime == NULL)
+        return FALSE;
+    strStamp = pszTime;
+    strStamp.TrimRight();
+    return TRUE;
+}
+
+static BOOL IsSkippedLine(TCHAR chFirst)
+{
+    return chFirst == ';' || chFirst == '\n' || chFirst == ' ' || chFirst == '\t';
+}
+
+// Reads the next record into pszBuffer; NULL at the end of the file (or on a read error).
+// Skipped lines are read into the same buffer.
+LPTSTR CTipDlg::ReadTipLine(LPTSTR pszBuffer, int nBufferSize)
+{
+    if (m_pTipsFile == NULL || nBufferSize < 2)
+        return NULL;
+    for (;;)
+    {
+        if (fgets(pszBuffer, nBufferSize - 1, m_pTipsFile) == NULL)
+            return NULL;
+        if (!IsSkippedLine(pszBuffer[0]))
+            return pszBuffer;
+    }
+}
+
+// The number of tips: the records less the welcome tip. Leaves the stream at its end.
+int CTipDlg::CountTips()
+{
+    if (m_pTipsFile == NULL)
+        return 0;
+    CString strScratch;
+    LPTSTR pszBuffer = strScratch.GetBuffer(TIP_BUFFER_SIZE);
+    pszBuffer[0] = '\0';
+    fseek(m_pTipsFile, 0, SEEK_SET);
+    int nRecords = 0;
+    while (ReadTipLine(pszBuffer, TIP_READ_SIZE) != NULL)
+        ++nRecords;
+    strScratch.ReleaseBuffer(0);
+    return nRecords > 0 ? nRecords - 1 : 0;
+}
+
+// Reads tip *pnTipNo into *pstrTip. A number past the last tip wraps to tip 1; without
+// bAllowWelcome a number of 0 or less means tip 1. *pnTipNo receives the number read.
+// TRUE when the text is not empty.
+BOOL CTipDlg::ReadTip(int* pnTipNo, CString* pstrTip, BOOL bAllowWelcome)
+{
+    if (!bAllowWelcome && *pnTipNo <= 0)
+        *pnTipNo = 1;
+    // A negative number with the welcome tip allowed reads record 0: say so in the number too.
+    if (bAllowWelcome && *pnTipNo < 0)
+        *pnTipNo = 0;
+
+    LPTSTR pszBuffer = pstrTip->GetBuffer(TIP_BUFFER_SIZE);
+    pszBuffer[0] = '\0';
+    if (m_pTipsFile != NULL)
+    {
+        fseek(m_pTipsFile, 0, SEEK_SET);
+        BOOL bFound = FALSE;
+        for (int nRecord = 0; !bFound && ReadTipLine(pszBuffer, TIP_READ_SIZE) != NULL; ++nRecord)
+            bFound = nRecord >= *pnTipNo;
+        if (!bFound)
+        {
+            // No such record: wrap around to tip 1, the second record.
+            fseek(m_pTipsFile, 0, SEEK_SET);
+            *pnTipNo = 1;
+            bFound = ReadTipLine(pszBuffer, TIP_READ_SIZE) != NULL && ReadTipLine(pszBuffer, TIP_READ_SIZE) != NULL;
+            // A file without tip 1 gives no text, rather than the welcome tip or a skipped line.
+            if (!bFound)
+                pszBuffer[0] = '\0';
+        }
+    }
+    pstrTip->ReleaseBuffer(-1);
+    return !pstrTip->IsEmpty();
+}

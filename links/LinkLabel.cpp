@@ -1,7 +1,6 @@
 // CLinkLabel: a static text control that behaves as a hyperlink.
 #include "LinkLabel.h"
 #include "GotoURL.h"
-#include <cstdio>
 
 const UINT WM_VESKARO_CLICKED = ::RegisterWindowMessage("WM_VESKARO_CLICKED");
 
@@ -319,9 +318,12 @@ void CLinkLabel::OnMouseMove(UINT /*nFlags*/, CPoint /*point*/)
 
 void CLinkLabel::OnTimer(UINT_PTR /*nIDEvent*/)
 {
-    // Where the cursor was when this tick was queued; the label does not capture the mouse.
-    DWORD dwPos = ::GetMessagePos(); { POINT c; ::GetCursorPos(&c); printf("timer msgpos %d,%d cursor %ld,%ld\n", (short)LOWORD(dwPos), (short)HIWORD(dwPos), c.x, c.y); }
-    CPoint point((short)LOWORD(dwPos), (short)HIWORD(dwPos));
+    // Where the cursor is now; the label neither captures the mouse nor asks to hear of its leaving.
+    // (The position of the timer message itself is not used: Wine gives timer messages the position
+    // of an earlier mouse message, so a cursor that left for another program's window was never
+    // seen outside.)
+    CPoint point;
+    ::GetCursorPos(&point);
     ScreenToClient(&point);
     CRect rect;
     GetClientRect(rect);

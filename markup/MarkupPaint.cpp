@@ -149,9 +149,9 @@ void CMarkupStatic::SelectRunFont(CDC* pDC, CMarkupPass& pass)
     pass.lfCur.lfStrikeOut = m_nStrikeOut != 0;
 
     // The new font is selected before the old one is deleted: a font still selected into a
-    // DC must not be deleted.
+    // DC must not be deleted. A run in the same font as the last keeps it, which draws the same.
     CFont font;
-    if (font.CreateFontIndirect(&pass.lfCur))
+    if (!IsRunFont(pass.lfCur) && font.CreateFontIndirect(&pass.lfCur))
     {
         pDC->SelectObject(&font);
         m_font.DeleteObject();
@@ -162,6 +162,16 @@ void CMarkupStatic::SelectRunFont(CDC* pDC, CMarkupPass& pass)
     pDC->SetBkColor(pass.crCurBk);
     pDC->SelectObject(&m_font);
     pDC->GetTextMetrics(&pass.tmRun);
+}
+
+// TRUE when m_font was made from a description equal to lf.
+BOOL CMarkupStatic::IsRunFont(const LOGFONT& lf) const
+{
+    LOGFONT lfRun;
+    if (m_font.m_hObject == NULL || m_font.GetLogFont(&lfRun) != sizeof(LOGFONT))
+        return FALSE;
+    return memcmp(&lfRun, &lf, offsetof(LOGFONT, lfFaceName)) == 0 &&
+           strncmp(lfRun.lfFaceName, lf.lfFaceName, LF_FACESIZE) == 0;
 }
 
 // One hot spot per link run: it ends where the run ended and reaches back by the whole run.

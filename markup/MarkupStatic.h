@@ -91,6 +91,7 @@ protected:
     void DoTextRunStep(CDC* pDC, CMarkupPass& pass);
     void DoRunStep(CDC* pDC, CMarkupPass& pass);
     void SelectRunFont(CDC* pDC, CMarkupPass& pass);
+    BOOL IsRunFont(const LOGFONT& lf) const;
     void AddLinkHotSpot(CDC* pDC, const CMarkupPass& pass);
     void DrawRule(CDC* pDC, CMarkupPass& pass);
     BOOL ClipRuleToClient(int& nWidth, int& y);

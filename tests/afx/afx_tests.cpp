@@ -499,3 +499,24 @@ TEST(FontTest, SystemFacesAreRealNotTheFallback)
     }
     ::ReleaseDC(NULL, hdc);
 }
+
+TEST(FontTest, WingdingsHasTheHollowArrows)
+{
+    LOGFONTA lf;
+    ZeroMemory(&lf, sizeof(lf));
+    lf.lfHeight = -21;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(lf.lfFaceName, "Wingdings", LF_FACESIZE);
+    HDC hdc = ::GetDC(NULL);
+    HFONT hFont = ::CreateFontIndirectA(&lf);
+    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
+    const char glyphs[] = { (char)0xEF, (char)0xF0, (char)0xE8 };
+    WORD indices[3] = { 0, 0, 0 };
+    ::GetGlyphIndicesA(hdc, glyphs, 3, indices, GGI_MARK_NONEXISTING_GLYPHS);
+    ::SelectObject(hdc, hOld);
+    ::DeleteObject(hFont);
+    ::ReleaseDC(NULL, hdc);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(0xFFFF, indices[i]) << "glyph 0x" << std::hex << (unsigned char)glyphs[i];
+    EXPECT_NE(indices[0], indices[1]);
+}

@@ -102,3 +102,41 @@ HMODULE PelorinResources()
     static HMODULE s_hModule = ::LoadLibraryExA(PelorinBuildPath(), NULL, LOAD_LIBRARY_AS_DATAFILE);
     return s_hModule;
 }
+
+CScreenArea::CScreenArea(HWND hWnd) : m_cx(0), m_cy(0)
+{
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    POINT ptOrigin = { 0, 0 };
+    ::ClientToScreen(hWnd, &ptOrigin);
+    m_cx = rc.right;
+    m_cy = rc.bottom;
+    if (m_cx <= 0 || m_cy <= 0)
+    {
+        m_cx = m_cy = 0;
+        return;
+    }
+    HDC hdcScreen = ::GetDC(NULL);
+    HDC hdcMem = ::CreateCompatibleDC(hdcScreen);
+    BITMAPINFO bmi;
+    ZeroMemory(&bmi, sizeof(bmi));
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = m_cx;
+    bmi.bmiHeader.biHeight = -m_cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = NULL;
+    HBITMAP hbm = ::CreateDIBSection(hdcScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
+    ::BitBlt(hdcMem, 0, 0, m_cx, m_cy, hdcScreen, ptOrigin.x, ptOrigin.y, SRCCOPY);
+    ::GdiFlush();
+    m_pixels.resize((size_t)m_cx * m_cy);
+    const DWORD* pSrc = (const DWORD*)pBits;
+    for (size_t i = 0; i < m_pixels.size(); ++i)
+        m_pixels[i] = RGB((pSrc[i] >> 16) & 0xFF, (pSrc[i] >> 8) & 0xFF, pSrc[i] & 0xFF);
+    ::SelectObject(hdcMem, hOld);
+    ::DeleteObject(hbm);
+    ::DeleteDC(hdcMem);
+    ::ReleaseDC(NULL, hdcScreen);
+}

@@ -3,6 +3,7 @@
 
 #include "afxwin.h"
 #include <string>
+#include <vector>
 
 // A fresh folder below the test folder, for one test.
 class CSubFolder
@@ -50,3 +51,23 @@ template <class IsInk> CRect InkBounds(int cx, int cy, IsInk isInk)
             }
     return rcInk;
 }
+
+// The pixels of a window's client area read from the screen, which also works for windows of
+// other processes.
+class CScreenArea
+{
+public:
+    explicit CScreenArea(HWND hWnd);
+    COLORREF At(int x, int y) const { return m_pixels[(size_t)y * m_cx + x]; }
+    int Width() const { return m_cx; }
+    int Height() const { return m_cy; }
+    // Bounds of the pixels of colour cr, in client coordinates (empty when none).
+    CRect Find(COLORREF cr) const
+    {
+        return InkBounds(m_cx, m_cy, [&](int x, int y) { return At(x, y) == cr; });
+    }
+
+private:
+    int m_cx, m_cy;
+    std::vector<COLORREF> m_pixels;
+};

@@ -40,7 +40,10 @@ void ExpectItems(const CDialogTemplateInfo& info, const ExpectedItem* pExpected,
         const CDialogTemplateInfo::Item& item = info.items[i];
         SCOPED_TRACE(testing::Message() << "control " << i << " (id " << e.nId << ")");
         EXPECT_EQ(e.nId, item.nId);
-        EXPECT_EQ(e.nClassAtom, item.nClassAtom);
+        // The class by atom, or by its name as some resource compilers write it.
+        EXPECT_TRUE(item.nClassAtom == e.nClassAtom
+                    || lstrcmpiA(item.strClass.c_str(), e.nClassAtom == STATIC_CLASS ? "Static" : "Button") == 0)
+            << item.nClassAtom << " " << item.strClass;
         if (e.pszText != NULL)
         {
             EXPECT_EQ(e.pszText, item.strText);

@@ -1,6 +1,8 @@
 // The sample tips file that Pelorin.exe carries as resource 129 of type "TIPS".
 #include "AppTestUtil.h"
+#include "TipDlg.h"
 #include "resource.h"
+#include "testutil.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -75,7 +77,7 @@ TEST(SampleTips, OpeningsBreaksAndLinkStyles)
     const char* NAVY = "<br><br><br><br><font color=\"navy\"><u><a href=\"app:WM_APP_COMMAND\">";
     const Case cases[] = {
         { 0, "This is the first tip in the tips file.  This is the welcome tip, and will only be shown once. <br><br><b>",
-          "</b><br><br><font size=\"+2\" color=\"#ff9900\"><b><u><a href=\"app:WM_APP_COMMAND\">Click here to see who wrote this</a>",
+          "<br><br><font size=\"+2\" color=\"#ff9900\"><b><u><a href=\"app:WM_APP_COMMAND\">Click here to see who wrote this</a>",
           "</a></u></b></font>" },
         { 2, "This is the third tip in the tips file.  <br><br><b>", NAVY, "</a></u></font>" },
         { 3, "This is the fourth tip in the tips file.  <br><br><b>", NAVY, "See the help topic</a></u></font>" },
@@ -91,12 +93,39 @@ TEST(SampleTips, OpeningsBreaksAndLinkStyles)
         size_t nOpening = tip.find(c.pszOpening);
         ASSERT_NE(std::string::npos, nOpening);
         EXPECT_EQ(0u, c.nRecord == 0 ? 0u : nOpening);
-        size_t nNumberEnd = tip.find("</font></b>") + strlen("</font>");
+        size_t nNumberEnd = tip.find("</font></b>") + strlen("</font></b>");
         EXPECT_EQ(nNumberEnd, tip.find(c.pszLinkStart)) << tip;
         EXPECT_EQ(tip.size() - strlen(c.pszLinkEnd), tip.rfind(c.pszLinkEnd));
     }
     EXPECT_EQ(0u, lines[3].find("Welcome to "));
     EXPECT_NE(std::string::npos, lines[7].find(">More about "));
     EXPECT_NE(std::string::npos, lines[13].find(">More about the "));
+}
+}  // namespace
+
+namespace
+{
+// The tip dialog's reader over a stream of our own, without a window.
+class CSampleReader : public CTipDlg
+{
+public:
+    int CountTipsOf(FILE* pFile)
+    {
+        m_pTipsFile = pFile;
+        int nCount = CountTips();
+        m_pTipsFile = NULL;
+        return nCount;
+    }
+};
+
+TEST(SampleTips, TheTipDialogCountsFiveTips)
+{
+    CString strPath = TestFolder().File("sample-count.tip");
+    WriteFileBytes(strPath, SampleBytes());
+    FILE* pFile = fopen(strPath, "r");
+    ASSERT_TRUE(pFile != NULL);
+    CSampleReader reader;
+    EXPECT_EQ(5, reader.CountTipsOf(pFile));
+    fclose(pFile);
 }
 }  // namespace

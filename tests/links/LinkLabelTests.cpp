@@ -184,29 +184,42 @@ protected:
         ::SendInput(1, &input, sizeof(input));
     }
 
-    // Moves the cursor over the label and waits for the hover state.
+    // Moves the cursor over the label and waits for the hover state. Wine now and then drops a
+    // synthesized move, so the cursor moves on by a pixel until the label has seen it.
     bool Hover(int dx = 0)
     {
-        POINT pt = LabelCentre();
-        pt.x += dx;
-        MoveCursor(pt);
-        return PumpUntil([this] { return m_label.m_bOverControl != FALSE; }, 3000);
+        for (int i = 0; i < 10; ++i)
+        {
+            POINT pt = LabelCentre();
+            pt.x += dx + i;
+            MoveCursor(pt);
+            if (PumpUntil([this] { return m_label.m_bOverControl != FALSE; }, 300))
+                return true;
+        }
+        return false;
     }
 
-    // Moves the cursor off the label onto the parent. (The poll reads the position of its timer
-    // message, which Wine takes from the thread's last mouse message: the move must end over a
-    // window of this program.)
-    void MoveOntoParent()
+    // Moves the cursor off the label onto the parent until the parent has seen the mouse there.
+    // (The poll reads the position of its timer message, which Wine takes from the thread's last
+    // mouse message: the move must end over a window of this program.)
+    bool MoveOntoParent()
     {
-        POINT pt = { 300, 120 };
-        ::ClientToScreen(m_parent, &pt);
-        MoveCursor(pt);
+        int nBefore = m_parent.Count(WM_MOUSEMOVE);
+        for (int i = 0; i < 10; ++i)
+        {
+            POINT pt = { 300 + i, 120 };
+            ::ClientToScreen(m_parent, &pt);
+            MoveCursor(pt);
+            if (PumpUntil([this, nBefore] { return m_parent.Count(WM_MOUSEMOVE) > nBefore; }, 300))
+                return true;
+        }
+        return false;
     }
+
+    // Moves the cursor away and waits for the poll to see it outside.
     bool Leave()
     {
-        MoveOntoParent();
-        bool b = PumpUntil([this] { return m_label.m_bOverControl == FALSE; }, 3000);
-        printf("parent mousemoves %d\n", m_parent.Count(WM_MOUSEMOVE)); return b;
+        return MoveOntoParent() && PumpUntil([this] { return m_label.m_bOverControl == FALSE; }, 1000);
     }
 
     CScreenPixels Pixels()
@@ -450,14 +463,33 @@ INSTANTIATE_TEST_SUITE_P(Modes, UnderlineTest, ::testing::Values(
     UnderlineCase{ -1, true, false }, UnderlineCase{ 0, false, false }, UnderlineCase{ 1, true, true }),
     [](const ::testing::TestParamInfo<UnderlineCase>& info) { return "Mode" + std::to_string(info.index); });
 
+TEST_F(LinkLabelTest, HoveredTextStaysInsideTheLabel)
+{
+    // With the dialog font the label is given in a dialog, as the About box does.
+    m_hStatic = MakeStatic("Write to the author", SS_LEFT, CRect(10, 10, 270, 30), FALSE);
+    ::SendMessageA(m_hStatic, WM_SETFONT, (WPARAM)::GetStockObject(DEFAULT_GUI_FONT), FALSE);
+    ASSERT_TRUE(m_label.SubclassWindow(m_hStatic));
+    m_label.SetURL("mailto:author@example.org");
+    ASSERT_TRUE(Hover());
+    m_label.RedrawWindow();
+    PumpMessages(50);
+    CScreenPixels parent(m_parent);
+    CRect rcLabel = Placement();
+    int nInside = parent.Count(rcLabel, kHover);
+    int nAll = parent.Count(CRect(0, 0, parent.Width(), parent.Height()), kHover);
+    EXPECT_GT(nInside, 10);
+    EXPECT_EQ(nInside, nAll) << "hover colour drawn outside the label";
+}
+
 TEST_F(LinkLabelTest, LeavingIsNoticedWithinAboutOneTick)
 {
     Attach("Home page");
     ASSERT_TRUE(Hover());
-    MoveOntoParent();
+    // From the moment the mouse is seen outside, at most one poll period and a little.
+    ASSERT_TRUE(MoveOntoParent());
     DWORD dwStart = ::GetTickCount();
     ASSERT_TRUE(PumpUntil([this] { return m_label.m_bOverControl == FALSE; }, 2000));
-    EXPECT_LT(::GetTickCount() - dwStart, 400u);
+    EXPECT_LT(::GetTickCount() - dwStart, 300u);
 }
 
 TEST_F(LinkLabelTest, SetCursorShowsTheHand)

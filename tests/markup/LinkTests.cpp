@@ -307,7 +307,8 @@ TEST_F(MarkupLinks, OtherTargetsReachTheLauncher)
     {
         recording.Reset();
         m_ctl.SetWindowText(("<a href=" + targets[i] + ">open it</a>").c_str());
-        ClickAt(3, m_h / 2);
+        // A different place each time, so that no click counts as the second of a double-click.
+        ClickAt(3 + 8 * (int)i, m_h / 2);
         ASSERT_TRUE(recording.Wait()) << targets[i];
         std::vector<std::string> args = recording.ShellArgs();
         ASSERT_GE(args.size(), 2u) << recording.CommandLine();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 
 namespace
 {
@@ -80,6 +81,17 @@ struct CPanelShot
     std::unique_ptr<CScreenPixels> pPixels;
 };
 
+bool SamePixels(const CScreenPixels& a, const CScreenPixels& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.At(x, y) != b.At(x, y))
+                return false;
+    return true;
+}
+
 CPanelShot ShootPanel(LPCTSTR lpszName)
 {
     CPanelShot shot;
@@ -92,7 +104,17 @@ CPanelShot ShootPanel(LPCTSTR lpszName)
         d.GetClientRect(&shot.rcClient);
         shot.bSideVisible = ::IsWindowVisible(d.Item(IDC_SIDE));
         shot.bBulbVisible = ::IsWindowVisible(d.Item(IDC_LIGHTBULB));
+        // The screen may lag behind the last paint: take it once two looks agree.
         shot.pPixels.reset(new CScreenPixels(d.m_hWnd));
+        for (int nTry = 0; nTry < 10; ++nTry)
+        {
+            PumpMessages(100);
+            std::unique_ptr<CScreenPixels> pAgain(new CScreenPixels(d.m_hWnd));
+            bool bSame = SamePixels(*shot.pPixels, *pAgain);
+            shot.pPixels = std::move(pAgain);
+            if (bSame)
+                break;
+        }
     };
     dlg.DoModal();
     EXPECT_TRUE(dlg.m_bScriptRan);
@@ -179,7 +201,8 @@ TEST_F(TipDialogPaint, SunkenEdgeFramesSideHeaderAndTip)
 {
     CPanelShot shot = ShootPanel(m_file.Name());
     ASSERT_TRUE(shot.pPixels != nullptr);
-    EXPECT_EQ(shot.rcSide.bottom, shot.rcTip.bottom);
+    // Equal in dialog units; the conversion of top and height apart may leave them a pixel apart.
+    EXPECT_LE(std::abs(shot.rcSide.bottom - shot.rcTip.bottom), 1);
     EXPECT_EQ(shot.rcHeader.right, shot.rcTip.right);
     CRect rcFrame(shot.rcSide.left - 2, shot.rcHeader.top - 2, shot.rcHeader.right + 2, shot.rcSide.bottom + 2);
 
@@ -196,11 +219,13 @@ TEST_F(TipDialogPaint, SunkenEdgeFramesSideHeaderAndTip)
         for (int x = rcFrame.left; x < rcFrame.right; ++x)
         {
             bool bRing = x < rcFrame.left + 2 || x >= rcFrame.right - 2 || y < rcFrame.top + 2 || y >= rcFrame.bottom - 2;
-            if (!bRing)
+            // The header and tip controls paint over whatever of the frame lies under them.
+            if (!bRing || shot.rcHeader.PtInRect(CPoint(x, y)) || shot.rcTip.PtInRect(CPoint(x, y)))
                 continue;
             ++nRing;
-            if (shot.pPixels->At(x, y) != ::GetPixel(hDC, x, y))
-                ++nWrong;
+            if (shot.pPixels->At(x, y) != ::GetPixel(hDC, x, y) && ++nWrong <= 3)
+                ADD_FAILURE() << "at " << x << "," << y << " the screen has " << std::hex << shot.pPixels->At(x, y)
+                              << ", the edge " << ::GetPixel(hDC, x, y);
         }
     ::SelectObject(hDC, hOld);
     ::DeleteObject(hBitmap);

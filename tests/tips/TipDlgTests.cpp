@@ -175,7 +175,7 @@ TEST_F(TipDialog, GlyphButtonsStepThroughTheTipsAndWrap)
 {
     struct { const char* pszClicks; int nTip; } cases[] = {
         {"", 0}, {">", 1}, {"<", LAST_TIP}, {">>>>>", 5}, {">>>>>>", 1}, {"><", LAST_TIP},
-        {">>>>><", 4}, {"<>", 1}, {"<<", 4}, {">><<<", LAST_TIP},
+        {">>>>><", 4}, {"<>", 1}, {"<<", 4}, {">><<", LAST_TIP}, {">><<<", 4},
     };
     for (const auto& c : cases)
     {
@@ -303,7 +303,7 @@ TEST_F(TipDialog, MissingFileShowsItsShortenedPathAndChangesNothing)
 {
     struct { const char* pszCase; CString strName; bool bShortened; } cases[] = {
         {"short name", "nofile.tip", false},
-        {"long name", CString('m', 150) + ".tip", true},
+        {"long name", CString('m', 150) + "\\nofile.tip", true},
     };
     for (const auto& c : cases)
     {
@@ -337,7 +337,7 @@ TEST_F(TipDialog, MissingFileShowsItsShortenedPathAndChangesNothing)
         if (c.bShortened)
         {
             EXPECT_NE(-1, strExpectedPath.Find("...")) << c.pszCase;
-            EXPECT_LE(nPathWidth, nAvailable) << c.pszCase;
+            EXPECT_LE(nPathWidth, nAvailable) << c.pszCase << ": " << (LPCTSTR)strExpectedPath;
         }
         else
             EXPECT_EQ(strPath, strExpectedPath) << c.pszCase;
@@ -366,24 +366,34 @@ TEST_F(TipDialog, EmptyNameSelectsTipsTxtNextToTheExecutable)
 
 TEST_F(TipDialog, TipFontIsTheDialogFontTwoPixelsLarger)
 {
-    struct { int nDialogHeight; int nTipHeight; } cases[] = { {-11, -13}, {8, 10}, {0, 2} };
+    LOGFONT lfSystem;
+    ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(lfSystem), &lfSystem);
+    const int NO_FONT = 0x7FFF;
+    struct { int nDialogHeight; int nTipHeight; const char* pszFace; } cases[] = {
+        {-11, -13, "MS Sans Serif"}, {8, 10, "MS Sans Serif"}, {0, 2, "MS Sans Serif"},
+        {NO_FONT, lfSystem.lfHeight + (lfSystem.lfHeight >= 0 ? 2 : -2), lfSystem.lfFaceName},
+    };
     for (const auto& c : cases)
     {
-        HFONT hFont = ::CreateFontA(c.nDialogHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+        HFONT hFont = NULL;
+        if (c.nDialogHeight != NO_FONT)
+            hFont = ::CreateFontA(c.nDialogHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
         LOGFONT lfTip;
         ZeroMemory(&lfTip, sizeof(lfTip));
         BOOL bUsesLogFont = FALSE;
         CTipDlgProbe dlg(m_file.Name());
+        dlg.m_bOverrideFont = true;
         dlg.m_hDialogFont = hFont;
         dlg.m_fnScript = [&](CTipDlgProbe& d) {
             lfTip = CMarkupPeek::LogFont(d.TipControl());
             bUsesLogFont = CMarkupPeek::UsesLogFont(d.TipControl());
         };
         dlg.DoModal();
-        ::DeleteObject(hFont);
+        if (hFont != NULL)
+            ::DeleteObject(hFont);
         EXPECT_TRUE(bUsesLogFont);
         EXPECT_EQ(c.nTipHeight, lfTip.lfHeight) << c.nDialogHeight;
-        EXPECT_STREQ("MS Sans Serif", lfTip.lfFaceName);
+        EXPECT_STREQ(c.pszFace, lfTip.lfFaceName) << c.nDialogHeight;
     }
 }
 

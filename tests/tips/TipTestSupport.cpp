@@ -181,8 +181,6 @@ CString ExpectedHeader(LPCTSTR lpszTitle)
 
 BOOL CTipDlgProbe::OnInitDialog()
 {
-    if (m_hDialogFont != NULL)
-        SendMessage(WM_SETFONT, (WPARAM)m_hDialogFont, FALSE);
     BOOL bResult = CTipDlg::OnInitDialog();
     SetTimer(SCRIPT_TIMER, 20, NULL);
     return bResult;
@@ -195,6 +193,8 @@ LRESULT CTipDlgProbe::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnScriptTimer();
         return 0;
     }
+    if (message == WM_GETFONT && m_bOverrideFont)
+        return (LRESULT)m_hDialogFont;
     if (message == WM_WINDOWPOSCHANGED && (((WINDOWPOS*)lParam)->flags & SWP_SHOWWINDOW))
         m_bEverVisible = true;
     LRESULT lResult = CTipDlg::WindowProc(message, wParam, lParam);

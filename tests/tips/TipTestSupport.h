@@ -72,7 +72,9 @@ public:
     explicit CTipDlgProbe(LPCTSTR lpszTipsFile) : CTipDlg(lpszTipsFile) {}
 
     std::function<void(CTipDlgProbe&)> m_fnScript;
-    HFONT m_hDialogFont = NULL;       // when set, the dialog's font before its initialisation
+    // When set, what the dialog answers to WM_GETFONT (NULL: a dialog without a font).
+    bool m_bOverrideFont = false;
+    HFONT m_hDialogFont = NULL;
     bool m_bEverVisible = false;
     bool m_bScriptRan = false;
 

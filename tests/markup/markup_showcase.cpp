@@ -1,0 +1,75 @@
+// markup_showcase: a window with the sample tips and a tip that uses every tag, for looking at
+// them as a user would (screenshots). It closes itself after the number of seconds given (10).
+#include "afxwin.h"
+#include "MarkupStatic.h"
+#include <cstdlib>
+
+CWinApp theApp("markup_showcase");
+
+namespace
+{
+const char* const s_apszTips[] = {
+    "Welcome to the Vellmar Notes demo! This is the first tip in the tips file.  This is the welcome tip, and will only be shown once. <br><br>"
+    "<b><font size=\"+6\" color=\"blue\">m_nTipNo = 0</font></b><br><br>"
+    "<font size=\"+2\" color=\"#ff9900\"><b><u><a href=\"app:WM_APP_COMMAND\">Click here to see who wrote this</a></u></b></font>\n",
+    "This is the second tip in the tips file.<br><br><b><font size=\"+6\" color=\"blue\">m_nTipNo = 1</font></b><br><br><br><br>"
+    "<font color=\"navy\"><u><a href=\"app:WM_APP_COMMAND\">More information</a></u></font>\n",
+    "This is the third tip in the tips file.  <br><br><b><font size=\"+6\" color=\"blue\">m_nTipNo = 2</font></b><br><br><br><br>"
+    "<font color=\"navy\"><u><a href=\"app:WM_APP_COMMAND\">More about Vellmar Tools</a></u></font>\n",
+    "This is the fourth tip in the tips file.  <br><br><b><font size=\"+6\" color=\"blue\">m_nTipNo = 3</font></b><br><br><br><br>"
+    "<font color=\"navy\"><u><a href=\"app:WM_APP_COMMAND\">See the help topic</a></u></font>\n",
+    "This is the fifth tip in the tips file.  <br><br><b><font size=\"+6\" color=\"blue\">m_nTipNo = 4</font></b><br><br><br><br>"
+    "<font color=\"navy\"><u><a href=\"app:WM_APP_COMMAND\">Vote for your favorite tip</a></u></font>\n",
+    "This is the sixth and last tip in the tips file.  <br><br><b><font size=\"+6\" color=\"blue\">m_nTipNo = 5</font></b><br><br><br><br>"
+    "<font color=\"navy\"><u><a href=\"app:WM_APP_COMMAND\">More about the Vellmar Partner Circle</a></u></font>\n",
+    "<b>Bold</b>, <i>italic</i>, <u>underline</u>, <strike>strike</strike>, <big><big>big</big></big>, "
+    "<small>small</small>, H<sub>2</sub>O, E = mc<sup>2</sup>, <code>code()</code>,<br>"
+    "<font color=\"red\" bgcolor=\"#ffffe0\" face=\"Times New Roman\" size=\"+4\">Times on yellow</font> "
+    "<font color=\"0,128,0\">green</font> <font color=\"#8a2be2\">violet</font> "
+    "<a href=\"app:x\"><u>a link</u></a><hr size=3>"
+    "&amp; &lt;b&gt; &copy; &reg; &trade; &euro; &pound; &bull; &para; &iquest; &quot;a&nbsp;b&quot; "
+    "<p>unknown</p> a < b<br>"
+    "<font color=\"blue\"><hr size=1></font>Wrapped text keeps going across the width of the control until it wraps.",
+};
+const int kCX = 380, kCY = 150;
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    theApp.InitApplication(::GetModuleHandleA(NULL));
+    int nSeconds = argc > 1 ? atoi(argv[1]) : 10;
+    CWnd wnd;
+    LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
+    const int nTips = sizeof(s_apszTips) / sizeof(s_apszTips[0]);
+    wnd.CreateEx(0, lpszClass, "Markup control: sample tips and every tag", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                 10, 10, 2 * (kCX + 10) + 30, 4 * (kCY + 10) + 50, NULL, NULL);
+    LOGFONTA lf;
+    ZeroMemory(&lf, sizeof(lf));
+    lf.lfHeight = -13;
+    lstrcpyA(lf.lfFaceName, "Tahoma");
+    HFONT hFont = ::CreateFontIndirectA(&lf);
+    CMarkupStatic aControls[nTips];
+    for (int i = 0; i < nTips; i++)
+    {
+        HWND hWnd = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10 + (i % 2) * (kCX + 10),
+                                      10 + (i / 2) * (kCY + 10), kCX, kCY, wnd.m_hWnd, NULL, ::GetModuleHandleA(NULL), NULL);
+        ::SendMessageA(hWnd, WM_SETFONT, (WPARAM)hFont, FALSE);
+        aControls[i].SubclassWindow(hWnd);
+        aControls[i].SetMargins(10, 20);
+        aControls[i].SetWindowText(s_apszTips[i]);
+    }
+    DWORD dwEnd = ::GetTickCount() + nSeconds * 1000;
+    MSG msg;
+    while (::GetTickCount() < dwEnd)
+    {
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(10);
+    }
+    wnd.DestroyWindow();
+    ::DeleteObject(hFont);
+    return 0;
+}

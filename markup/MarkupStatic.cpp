@@ -1,6 +1,6 @@
 // MarkupStatic.cpp: CMarkupStatic construction, reset, set-up when attached, and the setters
 #include "MarkupStatic.h"
-#include "ColorSpec.h"
+#include "ColorText.h"
 
 BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_WM_PAINT()

@@ -1,6 +1,6 @@
 // MarkupTags.cpp: CMarkupStatic's tag steps (the tags it knows, in the order they are tested)
 #include "MarkupPass.h"
-#include "ColorSpec.h"
+#include "ColorText.h"
 #include <cstdlib>
 
 namespace

@@ -214,7 +214,7 @@ TEST_F(ProgramTest, SystemCommands16To31AndTheAppCommandOpenTheAboutBox)
 // Pixels of the welcome tip's link colour, "#ff9900", in the tip control.
 CRect FindLinkInk(HWND hTipString)
 {
-    return CScreenArea(hTipString).Find(RGB(0xff, 0x99, 0x00));
+    return CScreenPixels(hTipString).Find(RGB(0xff, 0x99, 0x00));
 }
 
 void ClickAt(POINT pt)

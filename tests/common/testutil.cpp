@@ -118,14 +118,17 @@ void PumpMessages(DWORD nMilliseconds)
 
 CScreenPixels::CScreenPixels(HWND hWnd) : m_cx(0), m_cy(0)
 {
+    // Read from the screen at the client area's place, which works for other processes' windows too.
     RECT rc;
     ::GetClientRect(hWnd, &rc);
+    POINT ptOrigin = { 0, 0 };
+    ::ClientToScreen(hWnd, &ptOrigin);
+    if (rc.right <= 0 || rc.bottom <= 0)
+        return;
     m_cx = rc.right;
     m_cy = rc.bottom;
-    if (m_cx <= 0 || m_cy <= 0)
-        return;
-    HDC hdc = ::GetDC(hWnd);
-    HDC hdcMem = ::CreateCompatibleDC(hdc);
+    HDC hdcScreen = ::GetDC(NULL);
+    HDC hdcMem = ::CreateCompatibleDC(hdcScreen);
     BITMAPINFO bmi;
     ZeroMemory(&bmi, sizeof(bmi));
     bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
@@ -135,9 +138,9 @@ CScreenPixels::CScreenPixels(HWND hWnd) : m_cx(0), m_cy(0)
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     void* pBits = NULL;
-    HBITMAP hbm = ::CreateDIBSection(hdc, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    HBITMAP hbm = ::CreateDIBSection(hdcScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
     HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
-    ::BitBlt(hdcMem, 0, 0, m_cx, m_cy, hdc, 0, 0, SRCCOPY);
+    ::BitBlt(hdcMem, 0, 0, m_cx, m_cy, hdcScreen, ptOrigin.x, ptOrigin.y, SRCCOPY);
     ::GdiFlush();
     m_pixels.resize((size_t)m_cx * m_cy);
     const DWORD* pSrc = (const DWORD*)pBits;
@@ -149,7 +152,7 @@ CScreenPixels::CScreenPixels(HWND hWnd) : m_cx(0), m_cy(0)
     ::SelectObject(hdcMem, hOld);
     ::DeleteObject(hbm);
     ::DeleteDC(hdcMem);
-    ::ReleaseDC(hWnd, hdc);
+    ::ReleaseDC(NULL, hdcScreen);
 }
 
 COLORREF CScreenPixels::At(int x, int y) const
@@ -168,19 +171,38 @@ int CScreenPixels::Count(const RECT& rect, COLORREF cr) const
     return n;
 }
 
-CRect CScreenPixels::Ink(COLORREF crBackground) const
+template <class IsInk> static CRect Bounds(int cx, int cy, IsInk isInk)
 {
-    CRect rc(m_cx, m_cy, -1, -1);
-    for (int y = 0; y < m_cy; ++y)
-        for (int x = 0; x < m_cx; ++x)
-            if (At(x, y) != crBackground)
+    CRect rc(cx, cy, -1, -1);
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            if (isInk(x, y))
             {
                 if (x < rc.left) rc.left = x;
                 if (y < rc.top) rc.top = y;
                 if (x + 1 > rc.right) rc.right = x + 1;
                 if (y + 1 > rc.bottom) rc.bottom = y + 1;
             }
-    if (rc.right < 0)
-        return CRect();
-    return rc;
+    return rc.right < 0 ? CRect() : rc;
+}
+
+CRect CScreenPixels::Ink(COLORREF crBackground) const
+{
+    return Bounds(m_cx, m_cy, [&](int x, int y) { return At(x, y) != crBackground; });
+}
+
+CRect CScreenPixels::Find(COLORREF cr) const
+{
+    return Bounds(m_cx, m_cy, [&](int x, int y) { return At(x, y) == cr; });
+}
+
+CSize Extent(HFONT hFont, const std::string& text)
+{
+    HDC hdc = ::GetDC(NULL);
+    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
+    SIZE size = { 0, 0 };
+    ::GetTextExtentPoint32A(hdc, text.c_str(), (int)text.size(), &size);
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(NULL, hdc);
+    return size;
 }

@@ -65,7 +65,7 @@ template <class Pred> bool PumpUntil(Pred pred, DWORD nTimeout = 5000)
     return true;
 }
 
-// Pixels of a window's client area as it is on the screen now.
+// Pixels of a window's client area as they are on the screen now (any process's window).
 class CScreenPixels
 {
 public:
@@ -77,8 +77,13 @@ public:
     int Count(const RECT& rect, COLORREF cr) const;
     // Bounding box of pixels that differ from crBackground (empty when none).
     CRect Ink(COLORREF crBackground) const;
+    // Bounding box of pixels of colour cr (empty when none).
+    CRect Find(COLORREF cr) const;
 
 private:
     int m_cx, m_cy;
     std::vector<COLORREF> m_pixels;
 };
+
+// Width and height of text in the font, measured on the screen DC.
+CSize Extent(HFONT hFont, const std::string& text);

@@ -57,17 +57,6 @@ LOGFONT SansSerif(BOOL bUnderline)
     return lf;
 }
 
-CSize Extent(HFONT hFont, const std::string& text)
-{
-    HDC hdc = ::GetDC(NULL);
-    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
-    SIZE size = { 0, 0 };
-    ::GetTextExtentPoint32A(hdc, text.c_str(), (int)text.size(), &size);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(NULL, hdc);
-    return size;
-}
-
 // A text exactly nWidth pixels wide in hFont, made of letters whose widths add up to it.
 std::string TextOfWidth(HFONT hFont, int nWidth)
 {

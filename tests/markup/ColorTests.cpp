@@ -1,6 +1,6 @@
 // ColorTests.cpp: colour texts (decimal, hexadecimal, the 140 names) and the text colour setters
 #include "MarkupTestUtil.h"
-#include "ColorSpec.h"
+#include "ColorText.h"
 
 namespace
 {

@@ -270,17 +270,6 @@ CDrawing RecordRun(CMarkupProbe& ctl, HFONT hFont, LPCTSTR lpszRun, RECT& rc, in
     return ReadMetafile(::CloseEnhMetaFile(hdc));
 }
 
-CSize Extent(HFONT hFont, const std::string& text)
-{
-    HDC hdc = ::GetDC(NULL);
-    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
-    SIZE size = { 0, 0 };
-    ::GetTextExtentPoint32A(hdc, text.c_str(), (int)text.size(), &size);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(NULL, hdc);
-    return size;
-}
-
 TEXTMETRICA Metrics(HFONT hFont)
 {
     HDC hdc = ::GetDC(NULL);

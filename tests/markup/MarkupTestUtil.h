@@ -117,8 +117,6 @@ CDrawing RecordPaint(CMarkupProbe& ctl);
 // Records one DrawRun call with the font selected; returns DrawRun's result in *pnResult.
 CDrawing RecordRun(CMarkupProbe& ctl, HFONT hFont, LPCTSTR lpszRun, RECT& rc, int x, int* pnResult);
 
-// Width and height of a text in a font, measured on a screen DC.
-CSize Extent(HFONT hFont, const std::string& text);
 TEXTMETRICA Metrics(HFONT hFont);
 // A font of the given face and height.
 HFONT MakeFont(LPCTSTR lpszFace, int nHeight, int nWeight = FW_NORMAL);

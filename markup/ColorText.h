@@ -1,4 +1,4 @@
-// ColorSpec.h: CColorSpec
+// ColorText.h: CColorSpec
 #pragma once
 
 #include "afxwin.h"

@@ -1,5 +1,5 @@
-// ColorSpec.cpp: CColorSpec, colour texts in the decimal, hexadecimal and name forms
-#include "ColorSpec.h"
+// ColorText.cpp: CColorSpec, colour texts in the decimal, hexadecimal and name forms
+#include "ColorText.h"
 #include <cstdlib>
 
 // The colour keywords of CSS Color Level 3, spelt with "Gray" (LightGrey is the one exception),

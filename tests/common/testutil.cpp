@@ -118,17 +118,22 @@ void PumpMessages(DWORD nMilliseconds)
 
 CScreenPixels::CScreenPixels(HWND hWnd) : m_cx(0), m_cy(0)
 {
-    // Read from the screen at the client area's place, which works for other processes' windows too.
     RECT rc;
     ::GetClientRect(hWnd, &rc);
-    POINT ptOrigin = { 0, 0 };
-    ::ClientToScreen(hWnd, &ptOrigin);
     if (rc.right <= 0 || rc.bottom <= 0)
         return;
     m_cx = rc.right;
     m_cy = rc.bottom;
-    HDC hdcScreen = ::GetDC(NULL);
-    HDC hdcMem = ::CreateCompatibleDC(hdcScreen);
+    // A window of this process is read through its own DC, which sees its drawing at once. Another
+    // process's window can only be read from the screen, which Wine updates a little later.
+    DWORD dwProcessId = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwProcessId);
+    BOOL bOwn = dwProcessId == ::GetCurrentProcessId();
+    POINT ptOrigin = { 0, 0 };
+    if (!bOwn)
+        ::ClientToScreen(hWnd, &ptOrigin);
+    HDC hdcSource = ::GetDC(bOwn ? hWnd : NULL);
+    HDC hdcMem = ::CreateCompatibleDC(hdcSource);
     BITMAPINFO bmi;
     ZeroMemory(&bmi, sizeof(bmi));
     bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
@@ -138,9 +143,9 @@ CScreenPixels::CScreenPixels(HWND hWnd) : m_cx(0), m_cy(0)
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     void* pBits = NULL;
-    HBITMAP hbm = ::CreateDIBSection(hdcScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    HBITMAP hbm = ::CreateDIBSection(hdcSource, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
     HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
-    ::BitBlt(hdcMem, 0, 0, m_cx, m_cy, hdcScreen, ptOrigin.x, ptOrigin.y, SRCCOPY);
+    ::BitBlt(hdcMem, 0, 0, m_cx, m_cy, hdcSource, ptOrigin.x, ptOrigin.y, SRCCOPY);
     ::GdiFlush();
     m_pixels.resize((size_t)m_cx * m_cy);
     const DWORD* pSrc = (const DWORD*)pBits;
@@ -152,7 +157,7 @@ CScreenPixels::CScreenPixels(HWND hWnd) : m_cx(0), m_cy(0)
     ::SelectObject(hdcMem, hOld);
     ::DeleteObject(hbm);
     ::DeleteDC(hdcMem);
-    ::ReleaseDC(NULL, hdcScreen);
+    ::ReleaseDC(bOwn ? hWnd : NULL, hdcSource);
 }
 
 COLORREF CScreenPixels::At(int x, int y) const

@@ -42,6 +42,8 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     pass.crCurText = pass.crDefText = m_crText;
     pass.crCurBk = pass.crDefBk = m_crBackground;
     CFont* pOldFont = dc.SelectObject(&m_font);
+    pass.hDCFont = (HFONT)m_font.m_hObject;
+    pass.bDCColours = FALSE;
     pass.nRemaining = pass.strText.GetLength();
 
     CRect rcClient;
@@ -64,6 +66,7 @@ void CMarkupStatic::PaintPass(CDC* pDC)
         DoStep(pDC, pass);
 
     dc.SelectObject(pOldFont);
+    pass.runFonts.DeleteAllExcept((HFONT)m_font.m_hObject);
 }
 
 void CMarkupStatic::DoStep(CDC* pDC, CMarkupPass& pass)
@@ -81,7 +84,7 @@ void CMarkupStatic::DoTextRunStep(CDC* pDC, CMarkupPass& pass)
         pass.strRun = pass.Front();
         pass.RemoveFront(pass.FrontLength());
     }
-    else if (_mbsnbicmp((const unsigned char*)pass.Front(), (const unsigned char*)"<BR>", 4) == 0)
+    else if (nLess == 0 && _mbsnbicmp((const unsigned char*)pass.Front(), (const unsigned char*)"<BR>", 4) == 0)
     {
         DoBreakTag(pass);
     }
@@ -113,8 +116,13 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
         m_nCurrentY = SubtractSaturated(m_nCurrentY, nShift);
     }
 
+    if (!IsBelowBottom(rc))
+    {
+        UseRunFont(pDC, pass);
+        UseRunColours(pDC, pass);
+    }
     pass.nX = DrawRun(pDC->m_hDC, pass.strRun, rc, pass.nX);
-    if (lstrcmpA(pass.strRun, "\r\n") == 0)
+    if (IsLineBreakRun(pass.strRun))
         pass.nX = 0;
 
     if (m_nSubscript != 0)
@@ -140,7 +148,21 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
     m_bLineBreakRun = FALSE;
 }
 
-// Makes the run font from lfCur and the counters, selects it with the run's colours.
+// TRUE when lstrcmpA finds the run equal to "\r\n". That comparison is linguistic, and control
+// characters weigh nothing in it, but a visible ASCII character always makes a difference: such a
+// run, nearly every run of text, is told apart without the call.
+BOOL CMarkupStatic::IsLineBreakRun(const CString& strRun)
+{
+    for (LPCTSTR psz = strRun; *psz != '\0'; psz++)
+    {
+        if (*psz > ' ' && *psz < 0x7F)
+            return FALSE;
+    }
+    return lstrcmpA(strRun, "\r\n") == 0;
+}
+
+// Makes the run font from lfCur and the counters and reads its metrics. The font and the run's
+// colours go into the DC only when the run draws or is measured (UseRunFont, UseRunColours).
 void CMarkupStatic::SelectRunFont(CDC* pDC, CMarkupPass& pass)
 {
     pass.lfCur.lfWeight = m_nBold != 0 ? FW_BOLD : FW_NORMAL;
@@ -148,35 +170,74 @@ void CMarkupStatic::SelectRunFont(CDC* pDC, CMarkupPass& pass)
     pass.lfCur.lfUnderline = m_nUnderline != 0;
     pass.lfCur.lfStrikeOut = m_nStrikeOut != 0;
 
-    // The new font is selected before the old one is deleted: a font still selected into a
-    // DC must not be deleted. A run in the same font as the last keeps it, which draws the same.
-    CFont font;
-    if (!IsRunFont(pass.lfCur) && font.CreateFontIndirect(&pass.lfCur))
+    // A font is made only for a description this pass has not used yet (the font left by the
+    // last pass is replaced at the first run). When that fails, the font in use stays, with its
+    // metrics.
+    const CRunFontCache::ENTRY* pFont = pass.runFonts.Find(pass.lfCur);
+    if (pFont == NULL)
+        pFont = MakeRunFont(pDC, pass);
+    if (pFont == NULL)
+        return;
+    if (pFont->hFont != m_font.m_hObject)
     {
-        pDC->SelectObject(&font);
-        m_font.DeleteObject();
-        m_font.Attach(font.Detach());
+        if (pass.runFonts.Holds((HFONT)m_font.m_hObject))
+        {
+            m_font.Detach();
+        }
+        else
+        {
+            if (pass.hDCFont == m_font.m_hObject)
+                UseFont(pDC, pass, pFont->hFont);  // a font still selected must not be deleted
+            m_font.DeleteObject();
+        }
+        m_font.Attach(pFont->hFont);
     }
-
-    pDC->SetTextColor(pass.crCurText);
-    pDC->SetBkColor(pass.crCurBk);
-    pDC->SelectObject(&m_font);
-    pDC->GetTextMetrics(&pass.tmRun);
+    pass.tmRun = pFont->tm;
 }
 
-// TRUE when m_font was made from a description equal to lf.
-BOOL CMarkupStatic::IsRunFont(const LOGFONT& lf) const
+// The run font into the DC, for a run that draws or is measured.
+void CMarkupStatic::UseRunFont(CDC* pDC, CMarkupPass& pass)
 {
-    LOGFONT lfRun;
-    if (m_font.m_hObject == NULL || m_font.GetLogFont(&lfRun) != sizeof(LOGFONT))
-        return FALSE;
-    return memcmp(&lfRun, &lf, offsetof(LOGFONT, lfFaceName)) == 0 &&
-           strncmp(lfRun.lfFaceName, lf.lfFaceName, LF_FACESIZE) == 0;
+    UseFont(pDC, pass, (HFONT)m_font.m_hObject);
+}
+
+// Selects hFont unless the pass has it in the DC already.
+void CMarkupStatic::UseFont(CDC* pDC, CMarkupPass& pass, HFONT hFont)
+{
+    if (pass.hDCFont != hFont)
+        ::SelectObject(pDC->m_hDC, hFont);
+    pass.hDCFont = hFont;
+}
+
+// The run's colours into the DC, each only when it differs from what the pass set last.
+void CMarkupStatic::UseRunColours(CDC* pDC, CMarkupPass& pass)
+{
+    if (!pass.bDCColours || pass.crDCText != pass.crCurText)
+        pDC->SetTextColor(pass.crCurText);
+    if (!pass.bDCColours || pass.crDCBk != pass.crCurBk)
+        pDC->SetBkColor(pass.crCurBk);
+    pass.crDCText = pass.crCurText;
+    pass.crDCBk = pass.crCurBk;
+    pass.bDCColours = TRUE;
+}
+
+// Creates the font of lfCur, selects it into the paint DC, reads its metrics and hands it to the
+// pass's cache. NULL when it cannot be made.
+const CRunFontCache::ENTRY* CMarkupStatic::MakeRunFont(CDC* pDC, CMarkupPass& pass)
+{
+    HFONT hFont = ::CreateFontIndirectA(&pass.lfCur);
+    if (hFont == NULL)
+        return NULL;
+    UseFont(pDC, pass, hFont);
+    TEXTMETRIC tm = pass.tmRun;  // kept as it was should the call fail
+    ::GetTextMetricsA(pDC->m_hDC, &tm);
+    return pass.runFonts.Add(pass.lfCur, hFont, tm, (HFONT)m_font.m_hObject);
 }
 
 // One hot spot per link run: it ends where the run ended and reaches back by the whole run.
-void CMarkupStatic::AddLinkHotSpot(CDC* pDC, const CMarkupPass& pass)
+void CMarkupStatic::AddLinkHotSpot(CDC* pDC, CMarkupPass& pass)
 {
+    UseRunFont(pDC, pass);
     SIZE size = { 0, 0 };
     ::GetTextExtentPoint32A(pDC->m_hDC, pass.strRun, pass.strRun.GetLength(), &size);
     RECT* pRect = new RECT;

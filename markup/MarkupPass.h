@@ -2,6 +2,7 @@
 #pragma once
 
 #include "MarkupStatic.h"
+#include "RunFontCache.h"
 #include <climits>
 
 // The markup still to be processed is strText from nPos on: a step "removes" characters from the
@@ -23,6 +24,12 @@ struct CMarkupPass
     CString strHref;
     BOOL bFontSized;
     TEXTMETRIC tmRun;
+    CRunFontCache runFonts;
+    // What the pass last put into the DC: the font, and the colours once bDCColours.
+    HFONT hDCFont;
+    BOOL bDCColours;
+    COLORREF crDCText;
+    COLORREF crDCBk;
 
     LPCTSTR Front() const { return (LPCTSTR)strText + nPos; }
     int FrontLength() const { return strText.GetLength() - nPos; }
@@ -34,6 +41,12 @@ struct CMarkupPass
     }
     void RemoveFront(int nCount) { nPos += nCount; }
 };
+
+// TRUE when rc leaves no room for a line: DrawRun draws and measures nothing then.
+inline BOOL IsBelowBottom(const RECT& rc)
+{
+    return rc.top >= (long long)rc.bottom - 1;
+}
 
 // Additions that stop at the limits of int instead of overflowing.
 inline int AddSaturated(int a, int b)

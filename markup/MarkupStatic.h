@@ -2,6 +2,7 @@
 #pragma once
 
 #include "afxwin.h"
+#include "RunFontCache.h"
 
 // One entry of a markup control's app-command table: a link target "APP:<pszCommand>" sends
 // uMessage with wParam (and an lParam of 0) to hWnd. The name text is not copied.
@@ -90,9 +91,13 @@ protected:
     void DoStep(CDC* pDC, CMarkupPass& pass);
     void DoTextRunStep(CDC* pDC, CMarkupPass& pass);
     void DoRunStep(CDC* pDC, CMarkupPass& pass);
+    static BOOL IsLineBreakRun(const CString& strRun);
     void SelectRunFont(CDC* pDC, CMarkupPass& pass);
-    BOOL IsRunFont(const LOGFONT& lf) const;
-    void AddLinkHotSpot(CDC* pDC, const CMarkupPass& pass);
+    const CRunFontCache::ENTRY* MakeRunFont(CDC* pDC, CMarkupPass& pass);
+    void UseRunFont(CDC* pDC, CMarkupPass& pass);
+    void UseFont(CDC* pDC, CMarkupPass& pass, HFONT hFont);
+    void UseRunColours(CDC* pDC, CMarkupPass& pass);
+    void AddLinkHotSpot(CDC* pDC, CMarkupPass& pass);
     void DrawRule(CDC* pDC, CMarkupPass& pass);
     BOOL ClipRuleToClient(int& nWidth, int& y);
 
@@ -111,6 +116,7 @@ protected:
     CString GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed);
     static TCHAR DecodeEntity(TCHAR cCode);
     static CString ReplaceEntities(const CString& strText);
+    static const ENTITY* FindEntityAt(LPCTSTR psz, int nLength);
 
     // Links
     int FindLinkAt(POINT ptScreen) const;

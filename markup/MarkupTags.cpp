@@ -34,6 +34,22 @@ BOOL StartsWithNoCase(LPCTSTR psz, LPCTSTR pszPrefix, size_t nBytes)
     return _mbsnbicmp((const unsigned char*)psz, (const unsigned char*)pszPrefix, nBytes) == 0;
 }
 
+// FALSE when psz cannot begin with the tag text even with case ignored: a character of it that is
+// not a letter ('<', '/', '>', ' ', '=') has no other case and must stand as it is. Most texts
+// are told apart from most tags this way without the comparison that ignores case.
+BOOL MayStartWithTag(LPCTSTR psz, LPCTSTR pszTag)
+{
+    for (; *pszTag != '\0'; psz++, pszTag++)
+    {
+        if (*psz == '\0')
+            return FALSE;
+        BOOL bLetter = (*pszTag >= 'A' && *pszTag <= 'Z') || (*pszTag >= 'a' && *pszTag <= 'z');
+        if (!bLetter && *psz != *pszTag)
+            return FALSE;
+    }
+    return TRUE;
+}
+
 void Decrement(int& nCount)
 {
     if (nCount > 0)
@@ -77,8 +93,13 @@ BOOL ReadQuotedValue(const CString& str, int& nPos, CString& strValue, BOOL& bEn
 
 BOOL CMarkupStatic::DoTagStep(CDC* pDC, CMarkupPass& pass)
 {
+    // Every tag begins with '<', which no other byte matches even with case ignored.
+    if (*pass.Front() != '<')
+        return FALSE;
     for (const TAG_TEXT& tag : s_aTags)
     {
+        if (!MayStartWithTag(pass.Front(), tag.pszText))
+            continue;
         size_t nLength = lstrlenA(tag.pszText);
         if (!StartsWithNoCase(pass.Front(), tag.pszText, nLength))
             continue;

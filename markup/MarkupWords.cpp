@@ -1,5 +1,6 @@
 // MarkupWords.cpp: CMarkupStatic's entity table and word layout (cutting words, wrapping, drawing lines)
 #include "MarkupPass.h"
+#include <string>
 
 // The codes are written by every constructor (InitEntityCodes); the order matters for replacement:
 // "&amp;" first, so that "&amp;lt;" stays the text "&lt;".
@@ -21,31 +22,46 @@ CMarkupStatic::ENTITY CMarkupStatic::m_aEntities[] =
     { NULL, 0, 0 },
 };
 
-// Every entity becomes the marker byte and its code, so that no entity can form a tag.
+// Every entity becomes the marker byte and its code, so that no entity can form a tag. One scan
+// from the front does it: a name runs from '&' to the first ';' with letters between, so no two
+// occurrences can overlap, and no placeholder can become part of a name. That gives the result
+// of replacing the names one after another in the table's order.
 CString CMarkupStatic::ReplaceEntities(const CString& strText)
 {
-    CString strResult = strText;
+    const int nLength = strText.GetLength();
+    LPCTSTR pszText = strText;
+    int nAmpersand = strText.Find('&');
+    if (nAmpersand < 0)
+        return strText;
+    std::string strResult;
+    strResult.reserve(nLength);
+    int nStart = 0;
+    while (nAmpersand >= 0)
+    {
+        const ENTITY* pEntity = FindEntityAt(pszText + nAmpersand, nLength - nAmpersand);
+        if (pEntity != NULL)
+        {
+            strResult.append(pszText + nStart, nAmpersand - nStart);
+            strResult += (TCHAR)ENTITY_MARKER;
+            strResult += pEntity->cCode;
+            nStart = nAmpersand + lstrlenA(pEntity->pszName);
+        }
+        nAmpersand = strText.Find('&', pEntity != NULL ? nStart : nAmpersand + 1);
+    }
+    strResult.append(pszText + nStart, nLength - nStart);
+    return CString(strResult.data(), (int)strResult.size());
+}
+
+// The entity whose name the text begins with (case counts), or NULL.
+const CMarkupStatic::ENTITY* CMarkupStatic::FindEntityAt(LPCTSTR psz, int nLength)
+{
     for (int i = 0; m_aEntities[i].pszName != NULL; i++)
     {
-        const ENTITY& entity = m_aEntities[i];
-        int nFound = strResult.Find(entity.pszName);
-        if (nFound < 0)
-            continue;
-        int nNameLength = lstrlenA(entity.pszName);
-        CString strReplaced;
-        int nStart = 0;
-        while (nFound >= 0)
-        {
-            strReplaced += strResult.Mid(nStart, nFound - nStart);
-            strReplaced += (TCHAR)ENTITY_MARKER;
-            strReplaced += entity.cCode;
-            nStart = nFound + nNameLength;
-            nFound = strResult.Find(entity.pszName, nStart);
-        }
-        strReplaced += strResult.Mid(nStart);
-        strResult = strReplaced;
+        int nNameLength = lstrlenA(m_aEntities[i].pszName);
+        if (nNameLength <= nLength && memcmp(psz, m_aEntities[i].pszName, nNameLength) == 0)
+            return &m_aEntities[i];
     }
-    return strResult;
+    return NULL;
 }
 
 TCHAR CMarkupStatic::DecodeEntity(TCHAR cCode)
@@ -104,7 +120,7 @@ CString CMarkupStatic::GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed)
 
 int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
 {
-    if (rc.top >= (long long)rc.bottom - 1)
+    if (IsBelowBottom(rc))
         return 0;
 
     ::SetTextJustification(hDC, 0, 0);
@@ -121,6 +137,10 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
         lpsz++;
     }
 
+    // sizeLine is the extent of strLine once bLineMeasured: a line is not measured again when it
+    // is drawn, except for one of leading spaces only.
+    SIZE sizeLine = { 0, 0 };
+    BOOL bLineMeasured = FALSE;
     for (;;)
     {
         LPCTSTR lpszWord = lpsz;
@@ -130,11 +150,12 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
         ::GetTextExtentPoint32A(hDC, strTry, strTry.GetLength(), &size);
         // Too wide when the line would end less than 3 pixels before the right edge.
         BOOL bTooWide = size.cx >= (long long)rc.right - rc.left - x - 2;
-        if (!bTooWide)
-            strLine = strTry;
-        else if (strLine.IsEmpty())
+        if (!bTooWide || strLine.IsEmpty())
         {
-            strLine = strWord;  // a word wider than a whole line overflows instead of being split
+            // A word wider than a whole line overflows instead of being split; strTry is that word.
+            strLine = strTry;
+            sizeLine = size;
+            bLineMeasured = TRUE;
             bTooWide = FALSE;
         }
         if (!bLineFeed && !bTooWide && *lpsz != '\0')
@@ -144,7 +165,9 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
             break;
         if (bTooWide)
             lpsz = lpszWord;
-        ::GetTextExtentPoint32A(hDC, strLine, strLine.GetLength(), &size);
+        if (!bLineMeasured)
+            ::GetTextExtentPoint32A(hDC, strLine, strLine.GetLength(), &sizeLine);
+        size = sizeLine;
         nResult = AddSaturated(x, size.cx);
         if (m_nCurrentY <= (long long)rc.bottom - size.cy)
         {
@@ -155,6 +178,7 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
         x = 0;
         ::SetTextJustification(hDC, 0, 0);
         strLine.Empty();
+        bLineMeasured = FALSE;
     }
 
     ::SetTextJustification(hDC, 0, 0);

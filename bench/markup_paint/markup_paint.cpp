@@ -1,8 +1,10 @@
 // markup_paint: median time of one whole repaint (InvalidateRect + UpdateWindow) of a 380x150
 // control showing a tip: the markup control, a plain STATIC with the same text without tags, and a
 // RichEdit control with the same text as RTF, all measured in the same run with the same font.
+// With --profile it then shows, per markup case, where the time of a repaint goes.
 #include "afxwin.h"
 #include "MarkupStatic.h"
+#include "PaintProfile.h"
 #include <richedit.h>
 #include <algorithm>
 #include <cstdio>
@@ -117,6 +119,26 @@ std::string ToRtf(const std::string& markup)
     return rtf + "}";
 }
 
+// The control with its entity replacement and word layout open to the profile.
+class CMarkupProbe : public CMarkupStatic
+{
+public:
+    using CMarkupStatic::ReplaceEntities;
+
+    // Runs the word layout alone on lines that take each of its ways of measuring, so that the
+    // profile knows its measurements from those of the link hot spots.
+    void TeachWordLayout()
+    {
+        CClientDC dcWindow(this);
+        CPaintProfile::LearnWordLayout(TRUE);
+        RECT rc = { 0, 0, 60, 400 };
+        m_nCurrentY = 0;
+        DrawRun(dcWindow.m_hDC, "two words and a longer line of words that wraps", rc, 0);
+        DrawRun(dcWindow.m_hDC, "   averyveryverylongword", rc, 20);  // leading spaces alone on a line
+        CPaintProfile::LearnWordLayout(FALSE);
+    }
+};
+
 class CHostWnd : public CWnd
 {
 public:
@@ -167,14 +189,53 @@ HWND CreateChild(HWND hParent, LPCTSTR lpszClass, DWORD dwStyle, HFONT hFont)
     return hWnd;
 }
 
-double MeasureMarkup(HWND hParent, HFONT hFont, const std::string& markup)
+double Milliseconds(const LARGE_INTEGER& t0, const LARGE_INTEGER& t1)
+{
+    LARGE_INTEGER freq;
+    ::QueryPerformanceFrequency(&freq);
+    return 1000.0 * (t1.QuadPart - t0.QuadPart) / freq.QuadPart;
+}
+
+// The time per repaint by category, over REPEATS repaints with the profile's wrappers counting.
+void ProfileMarkup(HWND hWnd, const std::string& markup)
+{
+    CPaintProfile::Reset();
+    LARGE_INTEGER t0, t1;
+    double dTotal = 0;
+    for (int i = 0; i < REPEATS; i++)
+    {
+        CPaintProfile::Start();
+        ::QueryPerformanceCounter(&t0);
+        ::InvalidateRect(hWnd, NULL, TRUE);
+        ::UpdateWindow(hWnd);
+        ::QueryPerformanceCounter(&t1);
+        CPaintProfile::Stop();
+        dTotal += Milliseconds(t0, t1);
+        Pump();
+    }
+    CPaintProfile::Print(REPEATS, dTotal / REPEATS);
+    // Replacing the entities is part of our own code; measured alone to show its share.
+    CString strMarkup(markup.c_str());
+    ::QueryPerformanceCounter(&t0);
+    for (int i = 0; i < REPEATS; i++)
+        CMarkupProbe::ReplaceEntities(strMarkup);
+    ::QueryPerformanceCounter(&t1);
+    printf("  %-26s %29.1f\n", "of it ReplaceEntities", 1000.0 * Milliseconds(t0, t1) / REPEATS);
+}
+
+double MeasureMarkup(HWND hParent, HFONT hFont, const std::string& markup, bool bProfile)
 {
     HWND hWnd = CreateChild(hParent, "STATIC", 0, hFont);
-    CMarkupStatic ctl;
+    CMarkupProbe ctl;
     ctl.SubclassWindow(hWnd);
     ctl.SetMargins(10, 20);
     ctl.SetWindowText(markup.c_str());
     double dMedian = MedianRepaint(hWnd);
+    if (bProfile)
+    {
+        ctl.TeachWordLayout();
+        ProfileMarkup(hWnd, markup);
+    }
     ctl.DestroyWindow();
     return dMedian;
 }
@@ -201,9 +262,12 @@ double MeasureRichEdit(HWND hParent, HFONT hFont, LPCTSTR lpszClass, const std::
 }
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     theApp.InitApplication(::GetModuleHandleA(NULL));
+    bool bProfile = argc > 1 && strcmp(argv[1], "--profile") == 0;
+    if (bProfile && !CPaintProfile::Install())
+        return 1;
     LPCTSTR lpszRichEdit = "RICHEDIT50W";
     if (::LoadLibraryA("msftedit.dll") == NULL)
     {
@@ -239,7 +303,9 @@ int main()
     double dMarkupB = 0;
     for (const CASE& c : cases)
     {
-        double dMarkup = MeasureMarkup(wnd.m_hWnd, hFont, c.markup);
+        if (bProfile)
+            printf("%s: markup control, profiled\n", c.pszName);
+        double dMarkup = MeasureMarkup(wnd.m_hWnd, hFont, c.markup, bProfile);
         double dStatic = MeasureStatic(wnd.m_hWnd, hFont, StripTags(c.markup));
         double dRich = c.bRichEdit ? MeasureRichEdit(wnd.m_hWnd, hFont, lpszRichEdit, ToRtf(c.markup)) : 0;
         if (c.markup.size() > 5000 && c.markup.size() < 50000)

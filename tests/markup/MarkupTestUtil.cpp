@@ -81,17 +81,38 @@ CRect CMarkupHost::ScreenRect() const
     return rc;
 }
 
-void MoveCursorTo(POINT pt)
+static bool CursorIsAt(POINT pt)
 {
-    ::SetCursorPos(pt.x, pt.y);
-    // The position reaches GetCursorPos a little later; wait for it without dispatching anything.
-    DWORD dwStart = ::GetTickCount();
     POINT ptNow;
-    while (::GetCursorPos(&ptNow) && (ptNow.x != pt.x || ptNow.y != pt.y) && ::GetTickCount() - dwStart < 2000)
+    return ::GetCursorPos(&ptNow) && ptNow.x == pt.x && ptNow.y == pt.y;
+}
+
+// Waits about nMilliseconds, looking at the queue (so the cursor position updates) without dispatching.
+static void WaitWithoutDispatching(DWORD nMilliseconds)
+{
+    for (DWORD i = 0; i < nMilliseconds; i += 5)
     {
         MSG msg;
         ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
         ::Sleep(5);
+    }
+}
+
+void MoveCursorTo(POINT pt)
+{
+    // The position reaches GetCursorPos a little later, and a pointer motion of an earlier move that
+    // the desktop handles late can put it back: move until it stays put.
+    DWORD dwStart = ::GetTickCount();
+    while (::GetTickCount() - dwStart < 2000)
+    {
+        if (!CursorIsAt(pt))
+            ::SetCursorPos(pt.x, pt.y);
+        WaitWithoutDispatching(20);
+        if (!CursorIsAt(pt))
+            continue;
+        WaitWithoutDispatching(15);
+        if (CursorIsAt(pt))
+            return;
     }
 }
 

@@ -42,29 +42,6 @@ std::string ModuleResourceBytes(HMODULE hModule, LPCTSTR lpszName, LPCTSTR lpszT
     return pData != NULL ? std::string(pData, ::SizeofResource(hModule, hResource)) : std::string();
 }
 
-std::string FileBytes(LPCTSTR lpszPath)
-{
-    std::string bytes;
-    FILE* pFile = fopen(lpszPath, "rb");
-    if (pFile == NULL)
-        return bytes;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), pFile)) > 0)
-        bytes.append(buf, n);
-    fclose(pFile);
-    return bytes;
-}
-
-void WriteFileBytes(LPCTSTR lpszPath, const std::string& bytes)
-{
-    FILE* pFile = fopen(lpszPath, "wb");
-    if (pFile == NULL)
-        return;
-    fwrite(bytes.data(), 1, bytes.size(), pFile);
-    fclose(pFile);
-}
-
 BOOL FileExists(LPCTSTR lpszPath)
 {
     DWORD dwAttributes = ::GetFileAttributesA(lpszPath);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "afxwin.h"
+#include "testutil.h"
 #include <string>
 #include <vector>
 
@@ -21,9 +22,7 @@ private:
 
 // The bytes of a custom resource of this test program (empty when missing).
 std::string ResourceBytes(UINT nId, LPCTSTR lpszType);
-// The bytes of a file (empty when it cannot be read).
-std::string FileBytes(LPCTSTR lpszPath);
-void WriteFileBytes(LPCTSTR lpszPath, const std::string& bytes);
+// FileBytes and WriteFileBytes come from testutil.h.
 BOOL FileExists(LPCTSTR lpszPath);
 BOOL FolderExists(LPCTSTR lpszPath);
 // Last-write time of a file as a 64-bit number; 0 when it cannot be read.

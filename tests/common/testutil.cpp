@@ -34,29 +34,37 @@ CTempFolder::~CTempFolder()
     ::SHFileOperationA(&op);
 }
 
+std::string FileBytes(LPCTSTR lpszPath)
+{
+    std::string bytes;
+    FILE* pFile = fopen(lpszPath, "rb");
+    if (pFile == NULL)
+        return bytes;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), pFile)) > 0)
+        bytes.append(buf, n);
+    fclose(pFile);
+    return bytes;
+}
+
+void WriteFileBytes(LPCTSTR lpszPath, const std::string& bytes)
+{
+    FILE* pFile = fopen(lpszPath, "wb");
+    if (pFile == NULL)
+        return;
+    fwrite(bytes.data(), 1, bytes.size(), pFile);
+    fclose(pFile);
+}
+
 void CTempFolder::Write(LPCTSTR lpszName, const std::string& bytes) const
 {
-    FILE* pFile = fopen(File(lpszName), "wb");
-    if (pFile != NULL)
-    {
-        fwrite(bytes.data(), 1, bytes.size(), pFile);
-        fclose(pFile);
-    }
+    WriteFileBytes(File(lpszName), bytes);
 }
 
 std::string CTempFolder::Read(LPCTSTR lpszName) const
 {
-    std::string bytes;
-    FILE* pFile = fopen(File(lpszName), "rb");
-    if (pFile != NULL)
-    {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof(buf), pFile)) > 0)
-            bytes.append(buf, n);
-        fclose(pFile);
-    }
-    return bytes;
+    return FileBytes(File(lpszName));
 }
 
 CTempFolder& TestFolder()

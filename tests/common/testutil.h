@@ -33,6 +33,10 @@ private:
 };
 CTempFolder& TestFolder();
 
+// The bytes of a file (empty when it cannot be read), and a file written with exactly these bytes.
+std::string FileBytes(LPCTSTR lpszPath);
+void WriteFileBytes(LPCTSTR lpszPath, const std::string& bytes);
+
 // A hidden top-level window that records every message sent or posted to it, with a
 // visible variant for tests that draw.
 class CRecorderWnd : public CWnd

@@ -80,3 +80,30 @@ HMODULE PelorinResources()
     return s_hModule;
 }
 
+
+namespace
+{
+struct FindData { DWORD dwProcessId; LPCTSTR lpszCaption; BOOL bVisible; HWND hFound; };
+
+BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam)
+{
+    FindData* pData = (FindData*)lParam;
+    DWORD dwProcessId = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwProcessId);
+    if (dwProcessId != pData->dwProcessId || (pData->bVisible && !::IsWindowVisible(hWnd)))
+        return TRUE;
+    char szText[256] = "";
+    ::GetWindowTextA(hWnd, szText, sizeof(szText));
+    if (lstrcmpA(szText, pData->lpszCaption) != 0)
+        return TRUE;
+    pData->hFound = hWnd;
+    return FALSE;
+}
+}  // namespace
+
+HWND FindProcessWindow(DWORD dwProcessId, LPCTSTR lpszCaption, BOOL bVisible)
+{
+    FindData data = { dwProcessId, lpszCaption, bVisible, NULL };
+    ::EnumWindows(FindProc, (LPARAM)&data);
+    return data.hFound;
+}

@@ -33,3 +33,6 @@ CString PelorinBuildPath();
 HMODULE PelorinResources();
 std::string ModuleResourceBytes(HMODULE hModule, LPCTSTR lpszName, LPCTSTR lpszType);
 
+
+// A top-level window of the process with exactly this caption (only a visible one when bVisible), or NULL.
+HWND FindProcessWindow(DWORD dwProcessId, LPCTSTR lpszCaption, BOOL bVisible);

@@ -1,4 +1,5 @@
 // CDemoDlg run in this process: its system menu and its drag icon, read once the dialog shows.
+#include "AppTestUtil.h"
 #include "DemoDlg.h"
 #include "resource.h"
 #include "testutil.h"
@@ -18,23 +19,10 @@ struct CDemoProbe
 };
 CDemoProbe* s_pProbe = NULL;
 
-BOOL CALLBACK MatchCaption(HWND hWnd, LPARAM lParam)
+// A window of this process; Pelorin processes of other tests may have one with the same caption.
+HWND FindOwnWindow(LPCTSTR lpszCaption)
 {
-    auto* pSearch = reinterpret_cast<std::pair<LPCTSTR, HWND>*>(lParam);
-    char szCaption[64] = "";
-    ::GetWindowTextA(hWnd, szCaption, sizeof(szCaption));
-    if (lstrcmpA(szCaption, pSearch->first) != 0)
-        return TRUE;
-    pSearch->second = hWnd;
-    return FALSE;
-}
-
-// A top-level window of this thread with the caption; Pelorin processes of other tests may have one too.
-HWND FindThreadWindow(LPCTSTR lpszCaption)
-{
-    std::pair<LPCTSTR, HWND> search(lpszCaption, (HWND)NULL);
-    ::EnumThreadWindows(::GetCurrentThreadId(), MatchCaption, (LPARAM)&search);
-    return search.second;
+    return FindProcessWindow(::GetCurrentProcessId(), lpszCaption, FALSE);
 }
 
 void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
@@ -42,14 +30,14 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
     CDemoProbe* pProbe = s_pProbe;
     if (pProbe == NULL || pProbe->bProbed)
         return;
-    HWND hDlg = FindThreadWindow("Pelorin");
+    HWND hDlg = FindOwnWindow("Pelorin");
     if (hDlg == NULL || !::IsWindowVisible(hDlg))
     {
         if (++pProbe->nTicks > 200)
         {
             // Never shown: close whatever is open rather than hang.
             for (LPCTSTR lpszCaption : { "Tip of the Day", "Pelorin" })
-                if (HWND hWnd = FindThreadWindow(lpszCaption))
+                if (HWND hWnd = FindOwnWindow(lpszCaption))
                     ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
         }
         return;

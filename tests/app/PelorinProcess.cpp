@@ -50,32 +50,9 @@ void CPelorinProcess::Kill()
     ZeroMemory(&m_pi, sizeof(m_pi));
 }
 
-namespace
-{
-struct FindData { DWORD dwProcessId; LPCTSTR lpszCaption; BOOL bVisible; HWND hFound; };
-
-BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam)
-{
-    FindData* pData = (FindData*)lParam;
-    DWORD dwProcessId = 0;
-    ::GetWindowThreadProcessId(hWnd, &dwProcessId);
-    if (dwProcessId != pData->dwProcessId || (pData->bVisible && !::IsWindowVisible(hWnd)))
-        return TRUE;
-    char szText[256] = "";
-    ::GetWindowTextA(hWnd, szText, sizeof(szText));
-    if (lstrcmpA(szText, pData->lpszCaption) != 0)
-        return TRUE;
-    pData->hFound = hWnd;
-    return FALSE;
-}
-}  // namespace
-
 HWND CPelorinProcess::FindWindow(LPCTSTR lpszCaption, BOOL bVisible) const
 {
-    FindData data = { m_pi.dwProcessId, lpszCaption, bVisible, NULL };
-    if (m_pi.hProcess != NULL)
-        ::EnumWindows(FindProc, (LPARAM)&data);
-    return data.hFound;
+    return m_pi.hProcess != NULL ? FindProcessWindow(m_pi.dwProcessId, lpszCaption, bVisible) : NULL;
 }
 
 HWND CPelorinProcess::WaitForWindow(LPCTSTR lpszCaption, DWORD dwTimeout) const

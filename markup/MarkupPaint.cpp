@@ -97,6 +97,14 @@ void CMarkupStatic::DoTextRunStep(CDC* pDC, CMarkupPass& pass)
     DoRunStep(pDC, pass);
 }
 
+// Moves the layout rectangle and the current line down by nDelta pixels (up when negative).
+void CMarkupStatic::ShiftLines(RECT& rc, int nDelta)
+{
+    rc.top = AddSaturated(rc.top, nDelta);
+    rc.bottom = AddSaturated(rc.bottom, nDelta);
+    m_nCurrentY = AddSaturated(m_nCurrentY, nDelta);
+}
+
 void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
 {
     SelectRunFont(pDC, pass);
@@ -104,17 +112,9 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
     int nShift = pass.tmRun.tmAscent / 2;
     RECT& rc = pass.rcText;
     if (m_nSubscript != 0)
-    {
-        rc.top = AddSaturated(rc.top, nShift);
-        rc.bottom = AddSaturated(rc.bottom, nShift);
-        m_nCurrentY = AddSaturated(m_nCurrentY, nShift);
-    }
+        ShiftLines(rc, nShift);
     if (m_nSuperscript != 0)
-    {
-        rc.top = SubtractSaturated(rc.top, nShift);
-        rc.bottom = SubtractSaturated(rc.bottom, nShift);
-        m_nCurrentY = SubtractSaturated(m_nCurrentY, nShift);
-    }
+        ShiftLines(rc, -nShift);
 
     if (!IsBelowBottom(rc))
     {
@@ -126,17 +126,9 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
         pass.nX = 0;
 
     if (m_nSubscript != 0)
-    {
-        rc.top = SubtractSaturated(rc.top, nShift);
-        rc.bottom = SubtractSaturated(rc.bottom, nShift);
-        m_nCurrentY = SubtractSaturated(m_nCurrentY, nShift);
-    }
+        ShiftLines(rc, -nShift);
     if (m_nSuperscript != 0)
-    {
-        rc.top = AddSaturated(rc.top, nShift);
-        rc.bottom = AddSaturated(rc.bottom, nShift);
-        m_nCurrentY = AddSaturated(m_nCurrentY, nShift);
-    }
+        ShiftLines(rc, nShift);
 
     if (m_bInAnchor)
         AddLinkHotSpot(pDC, pass);

@@ -91,6 +91,7 @@ protected:
     void DoStep(CDC* pDC, CMarkupPass& pass);
     void DoTextRunStep(CDC* pDC, CMarkupPass& pass);
     void DoRunStep(CDC* pDC, CMarkupPass& pass);
+    void ShiftLines(RECT& rc, int nDelta);
     static BOOL IsLineBreakRun(const CString& strRun);
     void SelectRunFont(CDC* pDC, CMarkupPass& pass);
     const CRunFontCache::ENTRY* MakeRunFont(CDC* pDC, CMarkupPass& pass);

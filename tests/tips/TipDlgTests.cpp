@@ -301,7 +301,8 @@ TEST_F(TipDialog, StoredStartUpOfAnyValueGivesAValidCheckBox)
 
 TEST_F(TipDialog, MissingFileShowsItsShortenedPathAndChangesNothing)
 {
-    struct { const char* pszCase; CString strName; bool bShortened; } cases[] = {
+    // Whether the short name fits depends on how deep the build folder is; the long one never fits.
+    struct { const char* pszCase; CString strName; bool bTooWide; } cases[] = {
         {"short name", "nofile.tip", false},
         {"long name", CString('m', 150) + "\\nofile.tip", true},
     };
@@ -316,7 +317,7 @@ TEST_F(TipDialog, MissingFileShowsItsShortenedPathAndChangesNothing)
         CString strPath = missing.Path();
         strPath.MakeUpper();
         CString strExpectedPath;
-        int nPathWidth = 0, nAvailable = 0;
+        int nPathWidth = 0, nFullWidth = 0, nAvailable = 0;
         CSeen seen = RunOnce(missing.Name(), [&](CTipDlgProbe& d) {
             // The path as the platform shortens it in the dialog's plain client DC.
             HDC hDC = ::GetDC(d.m_hWnd);
@@ -325,6 +326,9 @@ TEST_F(TipDialog, MissingFileShowsItsShortenedPathAndChangesNothing)
             nAvailable = rcTip.right - 4;
             char szPath[MAX_PATH * 2] = "";
             lstrcpynA(szPath, strPath, sizeof(szPath));
+            SIZE sizeFull;
+            ::GetTextExtentPoint32A(hDC, szPath, lstrlenA(szPath), &sizeFull);
+            nFullWidth = sizeFull.cx;
             ::PathCompactPathA(hDC, szPath, nAvailable);
             strExpectedPath = szPath;
             SIZE size;
@@ -334,7 +338,9 @@ TEST_F(TipDialog, MissingFileShowsItsShortenedPathAndChangesNothing)
             d.Click(IDC_SHOW_AT_STARTUP);  // the box state is not stored either
         });
         EXPECT_EQ(CString("Tips file missing:\r\n\r\n") + strExpectedPath, seen.strTip) << c.pszCase;
-        if (c.bShortened)
+        if (c.bTooWide)
+            EXPECT_GT(nFullWidth, nAvailable) << c.pszCase;
+        if (nFullWidth > nAvailable)
         {
             EXPECT_NE(-1, strExpectedPath.Find("...")) << c.pszCase;
             EXPECT_LE(nPathWidth, nAvailable) << c.pszCase << ": " << (LPCTSTR)strExpectedPath;

@@ -339,14 +339,18 @@ TEST_F(TipDialog, MissingFileShowsItsShortenedPathAndChangesNothing)
         });
         EXPECT_EQ(CString("Tips file missing:\r\n\r\n") + strExpectedPath, seen.strTip) << c.pszCase;
         if (c.bTooWide)
+        {
             EXPECT_GT(nFullWidth, nAvailable) << c.pszCase;
+        }
         if (nFullWidth > nAvailable)
         {
             EXPECT_NE(-1, strExpectedPath.Find("...")) << c.pszCase;
             EXPECT_LE(nPathWidth, nAvailable) << c.pszCase << ": " << (LPCTSTR)strExpectedPath;
         }
         else
+        {
             EXPECT_EQ(strPath, strExpectedPath) << c.pszCase;
+        }
         EXPECT_EQ(ExpectedHeader(WELCOME), seen.strHeader) << c.pszCase;
         EXPECT_FALSE(seen.bNextEnabled) << c.pszCase;
         EXPECT_FALSE(seen.bPrevEnabled) << c.pszCase;

@@ -1,12 +1,15 @@
 // markup_paint: median time of one whole repaint (InvalidateRect + UpdateWindow) of a 380x150
 // control showing a tip: the markup control, a plain STATIC with the same text without tags, and a
 // RichEdit control with the same text as RTF, all measured in the same run with the same font.
+// Then large and hostile texts at 100 KB and 1 MB (one paint each costs what it costs; the median
+// of a few), and the hover poll over a text with a link every 15 bytes.
 // With --profile it then shows, per markup case, where the time of a repaint goes.
 #include "afxwin.h"
 #include "MarkupStatic.h"
 #include "PaintProfile.h"
 #include <richedit.h>
 #include <algorithm>
+#include <random>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -125,6 +128,8 @@ class CMarkupProbe : public CMarkupStatic
 public:
     using CMarkupStatic::ReplaceEntities;
 
+    int LinkCount() const { return (int)m_aLinkRects.GetSize(); }
+
     // Runs the word layout alone on lines that take each of its ways of measuring, so that the
     // profile knows its measurements from those of the link hot spots.
     void TeachWordLayout()
@@ -174,6 +179,30 @@ double MedianRepaint(HWND hWnd)
         ::QueryPerformanceCounter(&t1);
         if (i >= 10)  // the first ones warm caches up
             times.push_back(1000.0 * (t1.QuadPart - t0.QuadPart) / freq.QuadPart);
+        Pump();
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Median of whole repaints of a large text: as many as fit in about a second, at least three,
+// none when the paint that set the text (dFirstMs) took longer than that already.
+double MedianLargeRepaint(HWND hWnd, double dFirstMs)
+{
+    if (dFirstMs > 1000.0)
+        return dFirstMs;
+    int nRepeats = dFirstMs <= 0 ? REPEATS : (int)(1000.0 / dFirstMs);
+    nRepeats = std::max(3, std::min(REPEATS, nRepeats));
+    LARGE_INTEGER freq, t0, t1;
+    ::QueryPerformanceFrequency(&freq);
+    std::vector<double> times;
+    for (int i = 0; i < nRepeats; i++)
+    {
+        ::QueryPerformanceCounter(&t0);
+        ::InvalidateRect(hWnd, NULL, TRUE);
+        ::UpdateWindow(hWnd);
+        ::QueryPerformanceCounter(&t1);
+        times.push_back(1000.0 * (t1.QuadPart - t0.QuadPart) / freq.QuadPart);
         Pump();
     }
     std::sort(times.begin(), times.end());
@@ -240,6 +269,68 @@ double MeasureMarkup(HWND hParent, HFONT hFont, const std::string& markup, bool 
     return dMedian;
 }
 
+// The paint of a large text in the markup control: median in milliseconds.
+double MeasureLargeMarkup(HWND hParent, HFONT hFont, const std::string& markup)
+{
+    HWND hWnd = CreateChild(hParent, "STATIC", 0, hFont);
+    CMarkupProbe ctl;
+    ctl.SubclassWindow(hWnd);
+    ctl.SetMargins(10, 20);
+    LARGE_INTEGER t0, t1;
+    ::QueryPerformanceCounter(&t0);
+    ctl.SetWindowText(markup.c_str());  // paints at once
+    ::QueryPerformanceCounter(&t1);
+    double dMedian = MedianLargeRepaint(hWnd, Milliseconds(t0, t1));
+    ctl.DestroyWindow();
+    return dMedian;
+}
+
+// Median time of one hover poll (WM_TIMER) in milliseconds, with the cursor over the control's
+// left margin, where no hot spot lies: the poll has to look at them all to find none.
+double MeasureHoverPoll(HWND hParent, HFONT hFont, const std::string& markup, int* pnLinks)
+{
+    HWND hWnd = CreateChild(hParent, "STATIC", 0, hFont);
+    CMarkupProbe ctl;
+    ctl.SubclassWindow(hWnd);
+    ctl.SetMargins(10, 20);
+    ctl.SetWindowText(markup.c_str());
+    *pnLinks = ctl.LinkCount();
+    POINT pt = { 5, 5 };
+    ::ClientToScreen(hWnd, &pt);
+    ::SetCursorPos(pt.x, pt.y);
+    Pump();
+    std::vector<double> times;
+    LARGE_INTEGER t0, t1;
+    for (int i = 0; i < 50; i++)
+    {
+        ::QueryPerformanceCounter(&t0);
+        ::SendMessageA(hWnd, WM_TIMER, 1, 0);
+        ::QueryPerformanceCounter(&t1);
+        times.push_back(Milliseconds(t0, t1));
+    }
+    ctl.DestroyWindow();
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Deeply nested tags: random opening tags (never closed) between short words, from a fixed seed.
+std::string NestedTags(size_t nBytes)
+{
+    static const char* const s_apszTags[] = {
+        "<b>", "<i>", "<u>", "<strike>", "<big>", "<small>", "<sub>", "<sup>", "<code>",
+        "<font color=\"red\">", "<font size=\"+1\">", "<font face=\"Courier New\" bgcolor=\"#ffffe0\">",
+        "<a href=\"app:x\">",
+    };
+    std::mt19937 rng(13);
+    std::string text;
+    while (text.size() < nBytes)
+    {
+        text += s_apszTags[rng() % (sizeof(s_apszTags) / sizeof(s_apszTags[0]))];
+        text += std::string(1 + rng() % 6, (char)('a' + rng() % 26)) + " ";
+    }
+    return text;
+}
+
 double MeasureStatic(HWND hParent, HFONT hFont, const std::string& text)
 {
     HWND hWnd = CreateChild(hParent, "STATIC", SS_LEFT, hFont);
@@ -284,21 +375,24 @@ int main(int argc, char** argv)
     lstrcpyA(lf.lfFaceName, "Tahoma");
     HFONT hFont = ::CreateFontIndirectA(&lf);
 
+    // The aims: the markup control against the plain STATIC (sample tip) and against RichEdit.
     struct CASE
     {
         const char* pszName;
         std::string markup;
         bool bRichEdit;
+        double dStaticAim;  // 0: none
+        double dRichAim;
     };
     const std::string strTenKB = Repeat(s_szEveryTag, 10 * 1024);
     const CASE cases[] = {
-        { "(a) sample tip 1", s_szRecord1, true },
-        { "(b) every tag, 10 KB", strTenKB, true },
-        { "(c) every tag, 100 KB", Repeat(strTenKB, 100 * 1024), false },
+        { "(a) sample tip 1", s_szRecord1, true, 1.25, 0.9 },
+        { "(b) every tag, 10 KB", strTenKB, true, 0, 0.9 },
+        { "(c) every tag, 100 KB", Repeat(strTenKB, 100 * 1024), false, 0, 0 },
     };
 
     printf("RichEdit class: %s; %d repaints per case, medians in ms\n", lpszRichEdit, REPEATS);
-    printf("%-24s %8s %8s %8s %8s %12s %14s\n", "case", "bytes", "markup", "STATIC", "RichEdit", "markup/STATIC",
+    printf("%-24s %8s %8s %8s %8s %13s %15s\n", "case", "bytes", "markup", "STATIC", "RichEdit", "markup/STATIC",
            "markup/RichEdit");
     double dMarkupB = 0;
     for (const CASE& c : cases)
@@ -316,11 +410,53 @@ int main(int argc, char** argv)
             sprintf(szRich, "%.3f", dRich);
             sprintf(szRichRatio, "%.2f", dMarkup / dRich);
         }
-        printf("%-24s %8u %8.3f %8.3f %8s %12.2f %14s\n", c.pszName, (unsigned)c.markup.size(), dMarkup, dStatic,
+        printf("%-24s %8u %8.3f %8.3f %8s %13.2f %15s\n", c.pszName, (unsigned)c.markup.size(), dMarkup, dStatic,
                szRich, dMarkup / dStatic, szRichRatio);
+        if (c.dStaticAim > 0)
+            printf("%-24s markup/STATIC %.2f, aim <= %.2f: %s\n", "", dMarkup / dStatic, c.dStaticAim,
+                   dMarkup / dStatic <= c.dStaticAim ? "met" : "MISSED");
+        if (c.dRichAim > 0 && dRich > 0)
+            printf("%-24s markup/RichEdit %.2f, aim <= %.2f: %s\n", "", dMarkup / dRich, c.dRichAim,
+                   dMarkup / dRich <= c.dRichAim ? "met" : "MISSED");
         if (c.markup.size() >= 50000 && dMarkupB > 0)
-            printf("%-24s %.2f\n", "growth (c)/(b)", dMarkup / dMarkupB);
+            printf("%-24s %.2f, aim <= 11: %s\n", "growth (c)/(b)", dMarkup / dMarkupB,
+                   dMarkup / dMarkupB <= 11 ? "met" : "MISSED");
     }
+
+    // Large and hostile texts: each 1 MB paint under 0.5 s, and ten times the text at most about ten
+    // times the time (linear; 11 leaves room for noise, as the growth aim above).
+    struct LARGE_CASE
+    {
+        const char* pszName;
+        std::string piece;  // repeated; empty for the nested tags
+    };
+    const LARGE_CASE largeCases[] = {
+        { "<font  never closed", "<font " },
+        { "lone '<'", "<" },
+        { "<font size=\"+1\">x", "<font size=\"+1\">x" },
+        { "<hr> repeated", "<hr>" },
+        { "nested random tags", "" },
+        { "<b>x</b>", "<b>x</b>" },
+        { "link every 15 bytes", "<a href=x>y</a>" },
+    };
+    printf("\n%-24s %10s %10s %10s %12s\n", "large text", "100 KB ms", "1 MB ms", "aim < 500", "factor (<=11)");
+    for (const LARGE_CASE& c : largeCases)
+    {
+        double aMs[2];
+        for (int i = 0; i < 2; i++)
+        {
+            size_t nBytes = i == 0 ? 100000 : 1000000;
+            std::string markup = c.piece.empty() ? NestedTags(nBytes) : Repeat(c.piece, nBytes);
+            aMs[i] = MeasureLargeMarkup(wnd.m_hWnd, hFont, markup);
+        }
+        printf("%-24s %10.1f %10.1f %10s %12.2f\n", c.pszName, aMs[0], aMs[1], aMs[1] < 500 ? "met" : "MISSED",
+               aMs[1] / aMs[0]);
+    }
+
+    int nLinks = 0;
+    double dPoll = MeasureHoverPoll(wnd.m_hWnd, hFont, Repeat("<a href=x>y</a>", 1000000), &nLinks);
+    printf("\nhover poll over %d links: %.3f ms (aim < 0.5 ms: %s)\n", nLinks, dPoll, dPoll < 0.5 ? "met" : "MISSED");
+
     ::DeleteObject(hFont);
     wnd.DestroyWindow();
     return 0;

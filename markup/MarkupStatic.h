@@ -89,7 +89,7 @@ protected:
     // Paint pass (OnPaint runs it on the paint DC) and its steps
     void PaintPass(CDC* pDC);
     void DoStep(CDC* pDC, CMarkupPass& pass);
-    void DoTextRunStep(CDC* pDC, CMarkupPass& pass);
+    void DoTextRunStep(CMarkupPass& pass);
     void DoRunStep(CDC* pDC, CMarkupPass& pass);
     void ShiftLines(RECT& rc, int nDelta);
     static BOOL IsLineBreakRun(const CString& strRun);
@@ -102,18 +102,28 @@ protected:
     void DrawRule(CDC* pDC, CMarkupPass& pass);
     BOOL ClipRuleToClient(int& nWidth, int& y);
 
-    // Tag steps; each returns TRUE when the front of the text was its tag
-    BOOL DoTagStep(CDC* pDC, CMarkupPass& pass);
+    // What a tag step leaves to the step dispatcher (DoStep)
+    enum STEP
+    {
+        STEP_TEXT_RUN,  // no tag at the front: a run of plain text is cut from it
+        STEP_RUN,       // the tag left a run (a line break) to lay out
+        STEP_NEXT       // the tag only changed the state
+    };
+    // Tag steps; each takes its tag (nTagLength characters, and its attributes) off the front
+    STEP DoTagStep(CMarkupPass& pass);
     void DoFixedTag(CMarkupPass& pass, int nTag);
-    void DoFontTag(CMarkupPass& pass);
+    void DoFontTag(CMarkupPass& pass, int nTagLength);
     void ApplyFontAttributes(CMarkupPass& pass, const CString& strAttributes);
-    void DoAnchorTag(CMarkupPass& pass);
-    void DoRuleTag(CDC* pDC, CMarkupPass& pass);
+    void DoAnchorTag(CMarkupPass& pass, int nTagLength);
+    void DoRuleTag(CMarkupPass& pass, int nTagLength);
     void ReadRuleSize(const CString& strAttributes);
-    void DoBreakTag(CMarkupPass& pass);
+    void DoBreakTag(CMarkupPass& pass, int nTagLength);
 
     // Word layout
     int DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x);
+    BOOL MeasureLine(HDC hDC, LPCTSTR& lpsz, CString& strLine, const RECT& rc, int x, SIZE& sizeLine,
+                     BOOL& bLineFeed);
+    void DrawLine(HDC hDC, const CString& strLine, const RECT& rc, int x, int cy, BOOL bMore);
     CString GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed);
     static TCHAR DecodeEntity(TCHAR cCode);
     static CString ReplaceEntities(const CString& strText);

@@ -50,7 +50,7 @@ TEST_F(MarkupDrawing, FillsTheWholeClientAreaWithTheBackgroundFirst)
     m_host.m_ctl.SetMargins(10, 20);
     CDrawing drawing = Paint("");
     ASSERT_FALSE(drawing.fills.empty());
-    EXPECT_EQ(CRect(drawing.fills[0]), CRect(0, 0, kCX, kCY));
+    EXPECT_EQ(CRect(drawing.fills[0].rc), CRect(0, 0, kCX, kCY));
     EXPECT_TRUE(drawing.texts.empty());
 }
 

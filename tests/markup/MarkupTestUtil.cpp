@@ -123,6 +123,14 @@ CPoint CMarkupHost::ToScreen(int x, int y) const
     return pt;
 }
 
+std::wstring CMarkupProbe::LinkTarget(int i) const
+{
+    const CString& strURL = m_aLinkURLs[i];
+    std::vector<WCHAR> buf(strURL.GetLength() + 1);
+    int n = ::MultiByteToWideChar(CP_ACP, 0, strURL, strURL.GetLength(), buf.data(), (int)buf.size());
+    return std::wstring(buf.data(), n > 0 ? n : 0);
+}
+
 std::string CDrawing::AllText() const
 {
     std::string s;
@@ -137,9 +145,9 @@ namespace
 struct CEmfReader
 {
     CDrawing drawing;
-    std::map<DWORD, LOGFONTA> fonts;  // an index of the object table holds a font or a pen
+    std::map<DWORD, LOGFONTW> fonts;  // an index of the object table holds a font or a pen
     std::map<DWORD, std::pair<int, COLORREF>> pens;
-    LOGFONTA lfCurrent;
+    LOGFONTW lfCurrent;
     std::pair<int, COLORREF> penCurrent = { 1, 0 };
     COLORREF crText = 0, crBk = RGB(255, 255, 255);
     POINT ptCurrent = { 0, 0 };
@@ -158,29 +166,37 @@ struct CEmfReader
     {
         const EMRTEXT& emr = pRecord->emrtext;
         const BYTE* pBase = (const BYTE*)pRecord;
-        std::string text;
-        if (bWide)
+        std::wstring wtext;
+        if (emr.nChars > 0 && bWide)
         {
-            const WCHAR* pch = (const WCHAR*)(pBase + emr.offString);
-            if (emr.nChars > 0)
-            {
-                std::vector<char> buf(emr.nChars * 2 + 1);
-                int n = ::WideCharToMultiByte(CP_ACP, 0, pch, emr.nChars, buf.data(), (int)buf.size(), NULL, NULL);
-                text.assign(buf.data(), n);
-            }
+            wtext.assign((const WCHAR*)(pBase + emr.offString), emr.nChars);
         }
-        else
+        else if (emr.nChars > 0)
         {
-            text.assign((const char*)(pBase + emr.offString), emr.nChars);
+            std::vector<WCHAR> buf(emr.nChars + 1);
+            int n = ::MultiByteToWideChar(CP_ACP, 0, (const char*)(pBase + emr.offString), emr.nChars, buf.data(), (int)buf.size());
+            wtext.assign(buf.data(), n > 0 ? n : 0);
         }
-        if (text.empty())
+        if (wtext.empty())
         {
-            RECT rc = { emr.rcl.left, emr.rcl.top, emr.rcl.right, emr.rcl.bottom };
-            drawing.fills.push_back(rc);
+            CDrawnFill fill = { { emr.rcl.left, emr.rcl.top, emr.rcl.right, emr.rcl.bottom }, crBk };
+            drawing.fills.push_back(fill);
+            drawing.order += 'f';
             return;
         }
-        CDrawnText drawn = { emr.ptlReference.x, emr.ptlReference.y, text, crText, crBk, lfCurrent };
+        std::vector<char> buf(wtext.size() * 2 + 1);
+        int n = ::WideCharToMultiByte(CP_ACP, 0, wtext.data(), (int)wtext.size(), buf.data(), (int)buf.size(), NULL, NULL);
+        int nAdvance = 0;
+        if (emr.offDx != 0)
+        {
+            const INT* pDx = (const INT*)(pBase + emr.offDx);
+            for (DWORD i = 0; i < emr.nChars; i++)
+                nAdvance += pDx[i];
+        }
+        CDrawnText drawn = { emr.ptlReference.x, emr.ptlReference.y, std::string(buf.data(), n > 0 ? n : 0), wtext,
+                             crText, crBk, ToAnsi(lfCurrent), lfCurrent, nAdvance, emr.fOptions };
         drawing.texts.push_back(drawn);
+        drawing.order += 't';
     }
 
     void Read(const ENHMETARECORD* pRecord)
@@ -191,7 +207,7 @@ struct CEmfReader
         {
             const EMREXTCREATEFONTINDIRECTW* p = (const EMREXTCREATEFONTINDIRECTW*)pRecord;
             pens.erase(p->ihFont);
-            fonts[p->ihFont] = ToAnsi(p->elfw.elfLogFont);
+            fonts[p->ihFont] = p->elfw.elfLogFont;
             break;
         }
         case EMR_CREATEPEN:
@@ -236,6 +252,7 @@ struct CEmfReader
             POINT pt = { ((const EMRLINETO*)pRecord)->ptl.x, ((const EMRLINETO*)pRecord)->ptl.y };
             CDrawnLine line = { ptCurrent, pt, penCurrent.first, penCurrent.second };
             drawing.lines.push_back(line);
+            drawing.order += 'l';
             ptCurrent = pt;
             break;
         }

@@ -47,6 +47,7 @@ public:
 
     int m_nPaints = 0;
     RECT LinkRect(int i) const { return *static_cast<const RECT*>(m_aLinkRects[i]); }
+    std::wstring LinkTarget(int i) const;
     // Sets the text without the reset and the repaint of CMarkupStatic::SetWindowText.
     void SetRawText(LPCTSTR lpsz) { CWnd::SetWindowText(lpsz); }
 
@@ -93,9 +94,18 @@ void MoveCursorTo(POINT pt);
 struct CDrawnText
 {
     int x, y;
-    std::string text;
+    std::string text;     // in the ANSI code page
+    std::wstring wtext;   // the UTF-16 code units as recorded
     COLORREF crText, crBk;
-    LOGFONTA lf;  // the font selected when it was drawn
+    LOGFONTA lf;          // the font selected when it was drawn
+    LOGFONTW lfw;         // the same, with the face name as recorded
+    int nAdvance;         // sum of the recorded character advances
+    UINT fuOptions;       // ETO_ flags of the output
+};
+struct CDrawnFill
+{
+    RECT rc;
+    COLORREF crBk;
 };
 struct CDrawnLine
 {
@@ -106,8 +116,9 @@ struct CDrawnLine
 struct CDrawing
 {
     std::vector<CDrawnText> texts;  // text outputs with at least one character, in order
-    std::vector<RECT> fills;        // opaque fills without text
+    std::vector<CDrawnFill> fills;  // opaque fills without text
     std::vector<CDrawnLine> lines;
+    std::string order;              // 'f', 't' or 'l' for each fill, text and line, in the drawing order
     // Texts concatenated in order.
     std::string AllText() const;
 };

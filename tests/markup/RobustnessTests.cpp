@@ -1,5 +1,6 @@
 // RobustnessTests.cpp: random markup of any bytes paints, ends and leaks nothing
 #include "MarkupTestUtil.h"
+#include "DrawingCorpus.h"
 #include <atomic>
 #include <random>
 #include <set>
@@ -7,46 +8,6 @@
 
 namespace
 {
-const char* const s_apszPieces[] = {
-    "<b>", "</b>", "<I>", "</i>", "<u>", "</U>", "<strike>", "</strike>", "<big>", "</big>", "<small>",
-    "</small>", "<sub>", "</sub>", "<sup>", "</sup>", "</font>", "<code>", "</code>", "</a>", "<br>", "<BR>",
-    "<hr>", "<hr size=", "<HR SIZE=\"", "<font", "<FONT ", "<a href=", "<A HREF=\"app:x\">", "color=", "bgcolor=",
-    "face=", "size=", "\"", "\"+", "\"-", "'", "=", ">", "<", "</", " ", "  ", "\r\n", "\n", "\r", "&amp;",
-    "&lt;", "&gt;", "&nbsp;", "&bull;", "&trade;", "&", ";", "&amp", "#ff9900", "red", "255,0,0", "Courier New",
-    "word", "longer words ", "99999999999", "-2147483648", "2147483647", "+40", "0",
-};
-
-// One random text: pieces of markup, attribute values, entities, raw bytes and long words.
-std::string RandomMarkup(std::mt19937& rng)
-{
-    std::string text;
-    int nPieces = (int)(rng() % 40);
-    for (int i = 0; i < nPieces; i++)
-    {
-        switch (rng() % 6)
-        {
-        case 0:
-        case 1:
-        case 2:
-            text += s_apszPieces[rng() % (sizeof(s_apszPieces) / sizeof(s_apszPieces[0]))];
-            break;
-        case 3:
-            text += (char)(1 + rng() % 255);
-            break;
-        case 4:
-            text += std::string(1 + rng() % 12, (char)('a' + rng() % 26)) + " ";
-            break;
-        case 5:
-            if (rng() % 20 == 0)
-                text += std::string(500 + rng() % 3000, (char)(1 + rng() % 255));  // a very long word or line
-            else
-                text += std::to_string((int)(rng() % 200) - 50);
-            break;
-        }
-    }
-    return text;
-}
-
 // The platform here does not count a process's GDI objects (GetGuiResources gives 0), so the
 // program counts its own: the fonts and pens it creates and has not deleted, through its imports.
 std::set<HGDIOBJ> s_liveObjects;

@@ -237,8 +237,27 @@ CMarkupHost& CCorpusPainter::Host(int nConfig)
     return *m_hosts[nConfig];
 }
 
+namespace
+{
+// Outputs that cannot paint a pixel of the client area are left out: the DC clips them away, and
+// the control need not make them. A text starting at or right of the right edge or at or below
+// the bottom; a rule whose pen (half its width to either side, and a pixel of rounding) stays
+// above or below the client area.
+bool IsTextOutside(const CDrawnText& text, const CORPUS_CONFIG& config)
+{
+    return text.x >= config.cx || text.y >= config.cy;
+}
+
+bool IsRuleOutside(const CDrawnLine& line, const CORPUS_CONFIG& config)
+{
+    long long nReach = (line.nWidth < 0 ? -(long long)line.nWidth : line.nWidth) / 2 + 2;
+    return (long long)line.ptFrom.y - nReach >= config.cy || (long long)line.ptFrom.y + nReach < 0;
+}
+}  // namespace
+
 std::string CCorpusPainter::Dump(int nIndex, const CORPUS_CASE& c)
 {
+    const CORPUS_CONFIG& config = CorpusConfigs()[c.nConfig];
     CMarkupProbe& ctl = Host(c.nConfig).m_ctl;
     ctl.SetRawText(c.strText.c_str());
     CDrawing drawing = RecordPaint(ctl);
@@ -257,6 +276,8 @@ std::string CCorpusPainter::Dump(int nIndex, const CORPUS_CASE& c)
         else if (chKind == 't')
         {
             const CDrawnText& text = drawing.texts[nText++];
+            if (IsTextOutside(text, config))
+                continue;
             AppendF(s, "text %d,%d adv=%d opt=%X fg=%06lX bk=%06lX ", text.x, text.y, text.nAdvance, text.fuOptions,
                     text.crText, text.crBk);
             s += DescribeFont(text.lfw) + " \"" + EscapeUnits(text.wtext) + "\"\n";
@@ -264,6 +285,8 @@ std::string CCorpusPainter::Dump(int nIndex, const CORPUS_CASE& c)
         else
         {
             const CDrawnLine& line = drawing.lines[nLine++];
+            if (IsRuleOutside(line, config))
+                continue;
             AppendF(s, "rule %ld,%ld-%ld,%ld w=%d c=%06lX\n", line.ptFrom.x, line.ptFrom.y, line.ptTo.x, line.ptTo.y,
                     line.nWidth, line.crColor);
         }

@@ -2,20 +2,56 @@
 #include "MarkupStatic.h"
 #include "GotoURL.h"
 
-// Index of the first hot spot that holds the screen point, or -1.
-int CMarkupStatic::FindLinkAt(POINT ptScreen) const
+#include <algorithm>
+
+// Index of the first hot spot (in recording order) that holds the screen point, or -1. The point
+// is taken into client coordinates once, and only the spots whose top is at or above it and that
+// reach below it are looked at: with the spots in order of their tops that is a few lines of them.
+int CMarkupStatic::FindLinkAt(POINT ptScreen)
 {
-    for (int i = 0; i < m_aLinkRects.GetSize(); i++)
+    if (m_aLinkRects.GetSize() == 0)
+        return -1;
+    SortLinks();
+    POINT pt = ptScreen;
+    ScreenToClient(&pt);
+    // The first place in the order whose spot begins below the point; all before it begin above.
+    int nEnd = (int)(std::upper_bound(m_anLinkOrder.begin(), m_anLinkOrder.end(), pt.y,
+                                      [this](LONG y, int nLink) { return y < LinkTop(nLink); }) -
+                     m_anLinkOrder.begin());
+    int nFound = -1;
+    for (int i = nEnd - 1; i >= 0 && m_anLinkReach[i] > pt.y; i--)
     {
-        const RECT* pRect = static_cast<const RECT*>(m_aLinkRects[i]);
-        if (pRect == NULL)
-            continue;
-        RECT rc = *pRect;
-        ClientToScreen(&rc);
-        if (::PtInRect(&rc, ptScreen))
-            return i;
+        int nLink = m_anLinkOrder[i];
+        if ((nFound < 0 || nLink < nFound) && ::PtInRect(static_cast<const RECT*>(m_aLinkRects[nLink]), pt))
+            nFound = nLink;
     }
-    return -1;
+    return nFound;
+}
+
+LONG CMarkupStatic::LinkTop(int nLink) const
+{
+    return static_cast<const RECT*>(m_aLinkRects[nLink])->top;
+}
+
+// Orders the hot spots by their tops once after a paint recorded them.
+void CMarkupStatic::SortLinks()
+{
+    if (m_bLinkOrderValid)
+        return;
+    int nLinks = m_aLinkRects.GetSize();
+    m_anLinkOrder.resize(nLinks);
+    for (int i = 0; i < nLinks; i++)
+        m_anLinkOrder[i] = i;
+    std::stable_sort(m_anLinkOrder.begin(), m_anLinkOrder.end(),
+                     [this](int a, int b) { return LinkTop(a) < LinkTop(b); });
+    m_anLinkReach.resize(nLinks);
+    LONG nReach = LONG_MIN;
+    for (int i = 0; i < nLinks; i++)
+    {
+        nReach = std::max(nReach, static_cast<const RECT*>(m_aLinkRects[m_anLinkOrder[i]])->bottom);
+        m_anLinkReach[i] = nReach;
+    }
+    m_bLinkOrderValid = TRUE;
 }
 
 // Every 80 ms while links are shown: the hand over a link, the saved cursor and a repaint on leaving.

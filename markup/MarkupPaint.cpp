@@ -1,5 +1,6 @@
 // MarkupPaint.cpp: CMarkupStatic's paint pass, its step dispatcher, its text-run step and its run step
 #include "MarkupPass.h"
+#include <vector>
 
 // The window's font, or the stock system font when the window has none; m_lf once set.
 void CMarkupStatic::GetBaseLogFont(LOGFONT* pLogFont)
@@ -14,6 +15,12 @@ void CMarkupStatic::GetBaseLogFont(LOGFONT* pLogFont)
         ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(LOGFONT), pLogFont);
 }
 
+// The paint fills the whole client area itself: erasing it first would fill it twice.
+BOOL CMarkupStatic::OnEraseBkgnd(CDC* /*pDC*/)
+{
+    return TRUE;
+}
+
 void CMarkupStatic::OnPaint()
 {
     CPaintDC dc(this);
@@ -25,6 +32,7 @@ void CMarkupStatic::PaintPass(CDC* pDC)
 {
     CDC& dc = *pDC;
     CMarkupPass pass;
+    pass.pDC = pDC;
 
     // Every pass starts afresh: unbalanced markup must not deepen with each repaint, and the
     // hot spots are those of this pass only.
@@ -46,10 +54,9 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     pass.bDCColours = FALSE;
     pass.nRemaining = pass.strText.GetLength();
 
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    dc.FillSolidRect(&rcClient, m_crBackground);
-    pass.rcText = rcClient;
+    GetClientRect(&pass.rcClient);
+    dc.FillSolidRect(&pass.rcClient, m_crBackground);
+    pass.rcText = pass.rcClient;
     pass.rcText.right = SubtractSaturated(pass.rcText.right, m_nRightMargin);
     pass.rcText.left = AddSaturated(pass.rcText.left, m_nLeftMargin);
     pass.nX = 0;
@@ -59,14 +66,50 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     pass.lfBase = pass.lfCur;
     pass.strHref.Empty();
     pass.bFontSized = FALSE;
-    dc.GetTextMetrics(&pass.tmRun);
+    pass.bRuns = FALSE;
+    PrepareRunFonts(pass);
+    // No text is justified: cleared once here, it stays so for every line of the pass.
+    ::SetTextJustification(dc.m_hDC, 0, 0);
 
     // The count matches the text left at every step; the length test only guards the end.
     while (pass.nRemaining > 0 && pass.FrontLength() > 0)
         DoStep(pDC, pass);
 
+    // m_font keeps the last run's font, also when nothing needed it made.
+    if (pass.bRuns)
+        RunFont(pass);
     dc.SelectObject(pOldFont);
-    pass.runFonts.DeleteAllExcept((HFONT)m_font.m_hObject);
+}
+
+// Keeps the run fonts of the last passes while they still apply: the base font and the kind of DC
+// (metrics and widths are those of a device) must be the same. tmRun starts as the metrics of
+// m_font, the font the last pass ended with.
+void CMarkupStatic::PrepareRunFonts(CMarkupPass& pass)
+{
+    HDC hDC = pass.pDC->m_hDC;
+    DWORD dwType = ::GetObjectType(hDC);
+    BOOL bMetafile = dwType == OBJ_ENHMETADC || dwType == OBJ_METADC;
+    DC_KIND kind = { bMetafile, ::GetDeviceCaps(hDC, LOGPIXELSX), ::GetDeviceCaps(hDC, LOGPIXELSY) };
+    if (memcmp(&kind, &m_runFontsDC, sizeof(kind)) != 0 || memcmp(&pass.lfBase, &m_lfRunFontsBase, sizeof(LOGFONT)) != 0)
+    {
+        EmptyRunFonts();
+        m_runFontsDC = kind;
+        m_lfRunFontsBase = pass.lfBase;
+    }
+    pass.bMeasureByWidths = ::GetMapMode(hDC) == MM_TEXT && ::GetGraphicsMode(hDC) == GM_COMPATIBLE &&
+                            ::GetTextCharacterExtra(hDC) == 0;
+    pass.pRunFont = m_runFonts.FindFont((HFONT)m_font.m_hObject);
+    if (pass.pRunFont != NULL)
+        pass.tmRun = pass.pRunFont->tm;
+    else
+        ::GetTextMetricsA(hDC, &pass.tmRun);
+    pass.bRunFontMade = FALSE;
+}
+
+// Deletes the run fonts but the one m_font holds, which it owns from then on.
+void CMarkupStatic::EmptyRunFonts()
+{
+    m_runFonts.DeleteAllExcept((HFONT)m_font.m_hObject);
 }
 
 // The pass's step dispatcher: a tag step at the front, else a run of plain text; whatever run
@@ -112,28 +155,26 @@ void CMarkupStatic::ShiftLines(RECT& rc, int nDelta)
 
 void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
 {
-    SelectRunFont(pDC, pass);
-
-    int nShift = pass.tmRun.tmAscent / 2;
+    SetRunFont(pass);
     RECT& rc = pass.rcText;
-    if (m_nSubscript != 0)
-        ShiftLines(rc, nShift);
-    if (m_nSuperscript != 0)
-        ShiftLines(rc, -nShift);
-
-    if (!IsBelowBottom(rc))
+    CString strWord;
+    if (IsPendingWord(pass, strWord))
     {
-        UseRunFont(pDC, pass);
-        UseRunColours(pDC, pass);
+        // What DrawRun would do with it, but for the width: the line stays open, the current
+        // line does not move, nothing is drawn.
+        CMarkupPass::PENDING_WORD word = { pass.lfRun, strWord };
+        pass.aPendingWords.push_back(word);
+        rc.top = m_nCurrentY > rc.bottom ? rc.bottom : m_nCurrentY;
     }
-    pass.nX = DrawRun(pDC->m_hDC, pass.strRun, rc, pass.nX);
-    if (IsLineBreakRun(pass.strRun))
-        pass.nX = 0;
-
-    if (m_nSubscript != 0)
-        ShiftLines(rc, -nShift);
-    if (m_nSuperscript != 0)
-        ShiftLines(rc, nShift);
+    else
+    {
+        // A line break that starts right of the client area draws nothing there, and the line
+        // position starts afresh after it: the exact place is not needed.
+        if (IsLineBreakRun(pass.strRun) && IsBeyondRight(pass, pass.nX))
+            pass.aPendingWords.clear();
+        AddPendingWords(pass);
+        DoLayoutStep(pDC, pass);
+    }
 
     if (m_bInAnchor)
         AddLinkHotSpot(pDC, pass);
@@ -143,6 +184,85 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
     if (!m_bLineBreakRun)
         pass.nRemaining -= pass.strRun.GetLength();
     m_bLineBreakRun = FALSE;
+}
+
+// Shifts for subscript and superscript, lays the run out and draws it, and shifts back.
+void CMarkupStatic::DoLayoutStep(CDC* pDC, CMarkupPass& pass)
+{
+    // Below the bottom a shift and its undo cancel out (DrawRun draws nothing there, the distance
+    // between top and bottom does not change), unless they would meet the limits of int: the
+    // font's ascent is then not needed.
+    RECT& rc = pass.rcText;
+    BOOL bShift = (m_nSubscript != 0 || m_nSuperscript != 0) && !(IsBelowBottom(rc) && IsFarFromLimits(rc));
+    int nShift = bShift ? RunMetrics(pass).tmAscent / 2 : 0;
+    if (bShift && m_nSubscript != 0)
+        ShiftLines(rc, nShift);
+    if (bShift && m_nSuperscript != 0)
+        ShiftLines(rc, -nShift);
+
+    pass.nX = DrawRun(pDC->m_hDC, pass.strRun, rc, pass.nX, &pass);
+    if (IsLineBreakRun(pass.strRun))
+        pass.nX = 0;
+
+    if (bShift && m_nSubscript != 0)
+        ShiftLines(rc, -nShift);
+    if (bShift && m_nSuperscript != 0)
+        ShiftLines(rc, nShift);
+}
+
+// TRUE when the run is one word that starts right of the client area (so it stays on the open
+// line and is not drawn) outside a link, with room left for lines: DrawRun would only add its
+// width to nX. strWord is then the word as DrawRun measures it.
+BOOL CMarkupStatic::IsPendingWord(CMarkupPass& pass, CString& strWord)
+{
+    const RECT& rc = pass.rcText;
+    if (m_bInAnchor || IsBelowBottom(rc) || !IsFarFromLimits(rc) || !IsBeyondRight(pass, pass.nX))
+        return FALSE;
+    LPCTSTR lpsz = pass.strRun;
+    if (*lpsz == ' ' || *lpsz == '\0')
+        return FALSE;  // leading spaces in the middle of a line make a line of their own
+    BOOL bLineFeed = FALSE;
+    strWord = GetNextWord(lpsz, bLineFeed);
+    return *lpsz == '\0' && !bLineFeed;
+}
+
+// TRUE when a line starting at x (from rcText.left) lies so far right of the client area that no
+// glyph of the run font reaches back into it: none reaches further to the left of where it is
+// drawn than the font is high.
+BOOL CMarkupStatic::IsBeyondRight(const CMarkupPass& pass, int x)
+{
+    const LOGFONT& lf = pass.lfRun;
+    long long nReach = (lf.lfHeight < 0 ? -(long long)lf.lfHeight : lf.lfHeight) +
+                       (lf.lfWidth < 0 ? -(long long)lf.lfWidth : lf.lfWidth) + 64;
+    return (long long)pass.rcText.left + x >= pass.rcClient.right + nReach;
+}
+
+// Adds the widths of the pending words to nX, each in its own font, as DrawRun would have.
+void CMarkupStatic::AddPendingWords(CMarkupPass& pass)
+{
+    if (pass.aPendingWords.empty())
+        return;
+    LOGFONT lfRun = pass.lfRun;
+    for (const CMarkupPass::PENDING_WORD& word : pass.aPendingWords)
+    {
+        pass.lfRun = word.lf;
+        pass.bRunFontMade = FALSE;
+        SIZE size = { 0, 0 };
+        MeasureText(pass.pDC->m_hDC, &pass, word.strWord, word.strWord.GetLength(), size);
+        pass.nX = AddSaturated(pass.nX, size.cx);
+    }
+    pass.aPendingWords.clear();
+    pass.lfRun = lfRun;
+    pass.bRunFontMade = FALSE;
+}
+
+// TRUE when the layout rectangle and the current line are so far from the limits of int that
+// moving them by half an ascent and back gives the values they had.
+BOOL CMarkupStatic::IsFarFromLimits(const RECT& rc) const
+{
+    const int nFar = 1000000000;  // a shift is at most INT_MAX / 2
+    return rc.top > -nFar && rc.top < nFar && rc.bottom > -nFar && rc.bottom < nFar && m_nCurrentY > -nFar &&
+           m_nCurrentY < nFar;
 }
 
 // TRUE when lstrcmpA finds the run equal to "\r\n". That comparison is linguistic, and control
@@ -158,85 +278,110 @@ BOOL CMarkupStatic::IsLineBreakRun(const CString& strRun)
     return lstrcmpA(strRun, "\r\n") == 0;
 }
 
-// Makes the run font from lfCur and the counters and reads its metrics. The font and the run's
-// colours go into the DC only when the run draws or is measured (UseRunFont, UseRunColours).
-void CMarkupStatic::SelectRunFont(CDC* pDC, CMarkupPass& pass)
+// The run font's description, from lfCur and the counters. The font itself is made (or taken from
+// the cache) only when the run is measured, drawn or needs its metrics (RunFont).
+void CMarkupStatic::SetRunFont(CMarkupPass& pass)
 {
     pass.lfCur.lfWeight = m_nBold != 0 ? FW_BOLD : FW_NORMAL;
     pass.lfCur.lfItalic = m_nItalic != 0;
     pass.lfCur.lfUnderline = m_nUnderline != 0;
     pass.lfCur.lfStrikeOut = m_nStrikeOut != 0;
-
-    // A font is made only for a description this pass has not used yet (the font left by the
-    // last pass is replaced at the first run). When that fails, the font in use stays, with its
-    // metrics.
-    const CRunFontCache::ENTRY* pFont = pass.runFonts.Find(pass.lfCur);
-    if (pFont == NULL)
-        pFont = MakeRunFont(pDC, pass);
-    if (pFont == NULL)
+    if (pass.bRuns && memcmp(&pass.lfRun, &pass.lfCur, sizeof(LOGFONT)) == 0)
         return;
+    pass.lfRun = pass.lfCur;
+    pass.bRunFontMade = FALSE;
+    pass.bRuns = TRUE;
+}
+
+// The run font, made from lfRun unless the cache has it; m_font then holds it and tmRun has its
+// metrics. When it cannot be made, the font in use stays, with its metrics; NULL when that font
+// has no cache entry either.
+CRunFontCache::ENTRY* CMarkupStatic::RunFont(CMarkupPass& pass)
+{
+    if (pass.bRunFontMade)
+        return pass.pRunFont;
+    pass.bRunFontMade = TRUE;
+    CRunFontCache::ENTRY* pFont = m_runFonts.Find(pass.lfRun);
+    if (pFont == NULL)
+        pFont = MakeRunFont(pass);
+    if (pFont == NULL)
+    {
+        pass.pRunFont = m_runFonts.FindFont((HFONT)m_font.m_hObject);
+        return pass.pRunFont;
+    }
     if (pFont->hFont != m_font.m_hObject)
     {
-        if (pass.runFonts.Holds((HFONT)m_font.m_hObject))
+        if (m_runFonts.FindFont((HFONT)m_font.m_hObject) != NULL)
         {
             m_font.Detach();
         }
         else
         {
             if (pass.hDCFont == m_font.m_hObject)
-                UseFont(pDC, pass, pFont->hFont);  // a font still selected must not be deleted
+                UseFont(pass, pFont->hFont);  // a font still selected must not be deleted
             m_font.DeleteObject();
         }
         m_font.Attach(pFont->hFont);
     }
     pass.tmRun = pFont->tm;
+    pass.pRunFont = pFont;
+    return pFont;
 }
 
-// The run font into the DC, for a run that draws or is measured.
-void CMarkupStatic::UseRunFont(CDC* pDC, CMarkupPass& pass)
+const TEXTMETRIC& CMarkupStatic::RunMetrics(CMarkupPass& pass)
 {
-    UseFont(pDC, pass, (HFONT)m_font.m_hObject);
+    if (pass.bRuns)
+        RunFont(pass);
+    return pass.tmRun;
+}
+
+// The run font and colours into the DC, for a line that is drawn.
+void CMarkupStatic::UseRunFontAndColours(CMarkupPass& pass)
+{
+    RunFont(pass);
+    UseFont(pass, (HFONT)m_font.m_hObject);
+    UseRunColours(pass);
 }
 
 // Selects hFont unless the pass has it in the DC already.
-void CMarkupStatic::UseFont(CDC* pDC, CMarkupPass& pass, HFONT hFont)
+void CMarkupStatic::UseFont(CMarkupPass& pass, HFONT hFont)
 {
     if (pass.hDCFont != hFont)
-        ::SelectObject(pDC->m_hDC, hFont);
+        ::SelectObject(pass.pDC->m_hDC, hFont);
     pass.hDCFont = hFont;
 }
 
 // The run's colours into the DC, each only when it differs from what the pass set last.
-void CMarkupStatic::UseRunColours(CDC* pDC, CMarkupPass& pass)
+void CMarkupStatic::UseRunColours(CMarkupPass& pass)
 {
     if (!pass.bDCColours || pass.crDCText != pass.crCurText)
-        pDC->SetTextColor(pass.crCurText);
+        pass.pDC->SetTextColor(pass.crCurText);
     if (!pass.bDCColours || pass.crDCBk != pass.crCurBk)
-        pDC->SetBkColor(pass.crCurBk);
+        pass.pDC->SetBkColor(pass.crCurBk);
     pass.crDCText = pass.crCurText;
     pass.crDCBk = pass.crCurBk;
     pass.bDCColours = TRUE;
 }
 
-// Creates the font of lfCur, selects it into the paint DC, reads its metrics and hands it to the
-// pass's cache. NULL when it cannot be made.
-const CRunFontCache::ENTRY* CMarkupStatic::MakeRunFont(CDC* pDC, CMarkupPass& pass)
+// Creates the font of lfRun, selects it into the paint DC, reads its metrics and widths and hands
+// it to the cache. NULL when it cannot be made.
+CRunFontCache::ENTRY* CMarkupStatic::MakeRunFont(CMarkupPass& pass)
 {
-    HFONT hFont = ::CreateFontIndirectA(&pass.lfCur);
+    HFONT hFont = ::CreateFontIndirectA(&pass.lfRun);
     if (hFont == NULL)
         return NULL;
-    UseFont(pDC, pass, hFont);
+    UseFont(pass, hFont);
     TEXTMETRIC tm = pass.tmRun;  // kept as it was should the call fail
-    ::GetTextMetricsA(pDC->m_hDC, &tm);
-    return pass.runFonts.Add(pass.lfCur, hFont, tm, (HFONT)m_font.m_hObject);
+    ::GetTextMetricsA(pass.pDC->m_hDC, &tm);
+    return m_runFonts.Add(pass.lfRun, hFont, tm, (HFONT)m_font.m_hObject, hFont);
 }
 
 // One hot spot per link run: it ends where the run ended and reaches back by the whole run.
 void CMarkupStatic::AddLinkHotSpot(CDC* pDC, CMarkupPass& pass)
 {
-    UseRunFont(pDC, pass);
+    AddPendingWords(pass);
     SIZE size = { 0, 0 };
-    ::GetTextExtentPoint32A(pDC->m_hDC, pass.strRun, pass.strRun.GetLength(), &size);
+    MeasureText(pDC->m_hDC, &pass, pass.strRun, pass.strRun.GetLength(), size);
     RECT* pRect = new RECT;
     int nRight = AddSaturated(pass.rcText.left, pass.nX);
     pRect->left = SubtractSaturated(nRight, size.cx);
@@ -245,6 +390,7 @@ void CMarkupStatic::AddLinkHotSpot(CDC* pDC, CMarkupPass& pass)
     pRect->bottom = AddSaturated(pass.rcText.top, size.cy);
     m_aLinkRects.Add(pRect);
     m_aLinkURLs.Add(pass.strHref);
+    m_bLinkOrderValid = FALSE;
 
     if (!m_bTimerRunning)
     {
@@ -253,13 +399,42 @@ void CMarkupStatic::AddLinkHotSpot(CDC* pDC, CMarkupPass& pass)
     }
 }
 
+// The extent of nLength characters in the run font (pPass) or in the font selected into hDC (no
+// pass): the sum of the cached widths where they stand for GetTextExtentPoint32, else its result.
+void CMarkupStatic::MeasureText(HDC hDC, CMarkupPass* pPass, LPCTSTR psz, int nLength, SIZE& size)
+{
+    if (pPass == NULL)
+    {
+        ::GetTextExtentPoint32A(hDC, psz, nLength, &size);
+        return;
+    }
+    CRunFontCache::ENTRY* pFont = RunFont(*pPass);
+    if (pFont == NULL || !pPass->bMeasureByWidths)
+    {
+        UseFont(*pPass, (HFONT)m_font.m_hObject);
+        ::GetTextExtentPoint32A(hDC, psz, nLength, &size);
+        return;
+    }
+    size.cy = pFont->tm.tmHeight;
+    if (CRunFontCache::TextWidth(*pFont, psz, nLength, size.cx))
+        return;
+    UseFont(*pPass, pFont->hFont);
+    // A character seen for the first time in this font: the partial extents of the text give
+    // the widths of all its characters at once.
+    std::vector<int> anExtents(nLength > 0 ? nLength : 1);
+    SIZE sizeText = { 0, 0 };
+    ::GetTextExtentExPointA(hDC, psz, nLength, 0, NULL, anExtents.data(), &sizeText);
+    CRunFontCache::LearnWidths(*pFont, psz, nLength, anExtents.data());
+    size.cx = sizeText.cx;
+}
+
 // A rule across the whole client width at the top of the current line, then the text below it.
 void CMarkupStatic::DrawRule(CDC* pDC, CMarkupPass& pass)
 {
     RECT& rc = pass.rcText;
     int nWidth = m_nRuleSize;
     int y = rc.top;
-    if (ClipRuleToClient(nWidth, y))
+    if (ClipRuleToClient(pass.rcClient, nWidth, y))
     {
         CPen pen(PS_SOLID, nWidth, pass.crCurText);
         CPen* pOldPen = pDC->SelectObject(&pen);
@@ -272,19 +447,19 @@ void CMarkupStatic::DrawRule(CDC* pDC, CMarkupPass& pass)
     rc.top = AddSaturated(rc.top, m_nRuleSize);
     rc.bottom = AddSaturated(rc.bottom, m_nRuleSize);
     pass.nX = 0;
+    pass.aPendingWords.clear();
     m_nHorizontalRules--;
 }
 
 // A pen much wider than the control takes the platform a time in proportion to its width to
 // draw: such a rule is drawn as the band of it that lies inside the client area, which looks the
-// same. FALSE when none of it is inside.
-BOOL CMarkupStatic::ClipRuleToClient(int& nWidth, int& y)
+// same. FALSE when none of it is inside (a rule of any width wholly above or below the client
+// area is not drawn).
+BOOL CMarkupStatic::ClipRuleToClient(const CRect& rcClient, int& nWidth, int& y)
 {
-    CRect rcClient;
-    GetClientRect(&rcClient);
     long long nAbsWidth = nWidth < 0 ? -(long long)nWidth : nWidth;
     if (nAbsWidth <= 2LL * (rcClient.Height() + 2))
-        return TRUE;
+        return !IsRuleOutside(rcClient, nWidth, y);
     long long nTop = (long long)y - nAbsWidth / 2;
     long long nBottom = (long long)y + nAbsWidth / 2;
     if (nTop < rcClient.top)
@@ -296,4 +471,12 @@ BOOL CMarkupStatic::ClipRuleToClient(int& nWidth, int& y)
     nWidth = (int)(nBottom - nTop) + 1;
     y = (int)((nTop + nBottom) / 2);
     return TRUE;
+}
+
+// TRUE when a pen nWidth wide along y paints no row of the client area: it reaches at most half
+// its width (and a pixel of rounding) to either side.
+BOOL CMarkupStatic::IsRuleOutside(const RECT& rcClient, int nWidth, int y)
+{
+    long long nReach = (nWidth < 0 ? -(long long)nWidth : nWidth) / 2 + 2;
+    return (long long)y - nReach >= rcClient.bottom || (long long)y + nReach < rcClient.top;
 }

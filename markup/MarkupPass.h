@@ -4,11 +4,14 @@
 #include "MarkupStatic.h"
 #include "RunFontCache.h"
 #include <climits>
+#include <vector>
 
 // The markup still to be processed is strText from nPos on: a step "removes" characters from the
 // front by moving nPos, so that a pass stays linear in the length of the text.
 struct CMarkupPass
 {
+    CDC* pDC;
+    CRect rcClient;
     CString strText;
     int nPos;
     int nRemaining;
@@ -23,21 +26,54 @@ struct CMarkupPass
     LOGFONT lfBase;
     CString strHref;
     BOOL bFontSized;
+    // The run font is made only when a run needs it (RunFont): lfRun describes it, and once
+    // bRunFontMade, pRunFont is its cache entry (NULL when it could not be made) and tmRun its metrics.
+    LOGFONT lfRun;
+    BOOL bRunFontMade;
+    BOOL bRuns;  // a run step has set lfRun
+    CRunFontCache::ENTRY* pRunFont;
     TEXTMETRIC tmRun;
-    CRunFontCache runFonts;
+    // The widths of the cache stand for GetTextExtentPoint32 in this DC (no character extra,
+    // no scaling).
+    BOOL bMeasureByWidths;
+    // Runs of one word that lie right of the client area, after nX: their widths are added to nX
+    // only when something needs the exact place (a hot spot, a run that may be drawn), so that
+    // their fonts need not be made at all when nothing does.
+    struct PENDING_WORD
+    {
+        LOGFONT lf;
+        CString strWord;
+    };
+    std::vector<PENDING_WORD> aPendingWords;
     // What the pass last put into the DC: the font, and the colours once bDCColours.
     HFONT hDCFont;
     BOOL bDCColours;
     COLORREF crDCText;
     COLORREF crDCBk;
+    // Where the last search for each of two characters found it (an index into strText, -1 for
+    // none): the front only moves on, so a later search from before that place finds it again.
+    TCHAR achFound[2];
+    int anFound[2];
+
+    CMarkupPass() : achFound{ 0, 0 }, anFound{ -1, -1 } {}
 
     LPCTSTR Front() const { return (LPCTSTR)strText + nPos; }
     int FrontLength() const { return strText.GetLength() - nPos; }
     // Index of the first ch at or after the front, relative to the front; -1 when there is none.
-    int FindFromFront(TCHAR ch) const
+    // Remembered, so that asking again (a FONT tag without '>' asks at every '<') scans nothing.
+    int FindFromFront(TCHAR ch)
     {
-        int nFound = strText.Find(ch, nPos);
-        return nFound < 0 ? -1 : nFound - nPos;
+        int nSlot = achFound[0] == ch ? 0 : achFound[1] == ch ? 1 : -1;
+        if (nSlot < 0 || (anFound[nSlot] >= 0 && anFound[nSlot] < nPos))
+        {
+            if (nSlot < 0)
+            {
+                nSlot = achFound[1] == 0 ? 1 : 0;
+                achFound[nSlot] = ch;
+            }
+            anFound[nSlot] = strText.Find(ch, nPos);
+        }
+        return anFound[nSlot] < 0 ? -1 : anFound[nSlot] - nPos;
     }
     void RemoveFront(int nCount) { nPos += nCount; }
 };

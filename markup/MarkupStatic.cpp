@@ -3,6 +3,7 @@
 #include "ColorText.h"
 
 BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
+    ON_WM_ERASEBKGND()
     ON_WM_PAINT()
     ON_WM_TIMER()
     ON_WM_SETCURSOR()
@@ -19,6 +20,9 @@ CMarkupStatic::CMarkupStatic()
     m_nAppCommands = 0;
     m_nLeftMargin = m_nRightMargin = 0;
     m_nCurrentY = 0;
+    ZeroMemory(&m_lfRunFontsBase, sizeof(m_lfRunFontsBase));
+    ZeroMemory(&m_runFontsDC, sizeof(m_runFontsDC));
+    m_bLinkOrderValid = FALSE;
     m_aLinkRects.SetSize(0);
     m_aLinkURLs.SetSize(0);
     m_hLinkCursor = LoadHandCursor();
@@ -28,7 +32,7 @@ CMarkupStatic::CMarkupStatic()
 
 CMarkupStatic::~CMarkupStatic()
 {
-    ResetState();
+    ResetState();  // m_font then owns the one font left, and deletes it
     if (m_hLinkCursor != NULL)
     {
         ::DestroyCursor(m_hLinkCursor);
@@ -80,6 +84,7 @@ void CMarkupStatic::ResetState()
     m_bTimerRunning = m_bOnLink = m_bInAnchor = m_bLineBreakRun = FALSE;
     m_hPrevCursor = NULL;
     RemoveLinks();
+    EmptyRunFonts();
 }
 
 void CMarkupStatic::RemoveLinks()
@@ -88,6 +93,7 @@ void CMarkupStatic::RemoveLinks()
         delete static_cast<RECT*>(m_aLinkRects[i]);
     m_aLinkRects.SetSize(0);
     m_aLinkURLs.SetSize(0);
+    m_bLinkOrderValid = FALSE;
 }
 
 void CMarkupStatic::PreSubclassWindow()
@@ -108,6 +114,7 @@ void CMarkupStatic::OnDestroy()
     if (m_bTimerRunning)
         KillTimer(HOVER_TIMER_ID);
     m_bTimerRunning = FALSE;
+    EmptyRunFonts();
     CStatic::OnDestroy();
 }
 

@@ -3,6 +3,7 @@
 
 #include "afxwin.h"
 #include "RunFontCache.h"
+#include <vector>
 
 // One entry of a markup control's app-command table: a link target "APP:<pszCommand>" sends
 // uMessage with wParam (and an lParam of 0) to hWnd. The name text is not copied.
@@ -76,6 +77,20 @@ protected:
     BOOL m_bLineBreakRun;
     int m_nAppCommands;
     APP_COMMAND* m_paAppCommands;
+    // The run fonts of the last passes, for the base font and the kind of DC they were made for.
+    struct DC_KIND
+    {
+        BOOL bMetafile;
+        int nLogPixelsX, nLogPixelsY;
+    };
+    CRunFontCache m_runFonts;
+    LOGFONT m_lfRunFontsBase;
+    DC_KIND m_runFontsDC;
+    // The hot spots by top (indices into m_aLinkRects; equal tops in recording order), with the
+    // lowest bottom reached by any spot up to each place in that order; valid when m_bLinkOrderValid.
+    std::vector<int> m_anLinkOrder;
+    std::vector<LONG> m_anLinkReach;
+    BOOL m_bLinkOrderValid;
 
     virtual void PreSubclassWindow() override;
 
@@ -93,14 +108,25 @@ protected:
     void DoRunStep(CDC* pDC, CMarkupPass& pass);
     void ShiftLines(RECT& rc, int nDelta);
     static BOOL IsLineBreakRun(const CString& strRun);
-    void SelectRunFont(CDC* pDC, CMarkupPass& pass);
-    const CRunFontCache::ENTRY* MakeRunFont(CDC* pDC, CMarkupPass& pass);
-    void UseRunFont(CDC* pDC, CMarkupPass& pass);
-    void UseFont(CDC* pDC, CMarkupPass& pass, HFONT hFont);
-    void UseRunColours(CDC* pDC, CMarkupPass& pass);
+    void DoLayoutStep(CDC* pDC, CMarkupPass& pass);
+    BOOL IsFarFromLimits(const RECT& rc) const;
+    BOOL IsPendingWord(CMarkupPass& pass, CString& strWord);
+    static BOOL IsBeyondRight(const CMarkupPass& pass, int x);
+    void AddPendingWords(CMarkupPass& pass);
+    void PrepareRunFonts(CMarkupPass& pass);
+    void EmptyRunFonts();
+    void SetRunFont(CMarkupPass& pass);
+    CRunFontCache::ENTRY* RunFont(CMarkupPass& pass);
+    const TEXTMETRIC& RunMetrics(CMarkupPass& pass);
+    CRunFontCache::ENTRY* MakeRunFont(CMarkupPass& pass);
+    void UseRunFontAndColours(CMarkupPass& pass);
+    void UseFont(CMarkupPass& pass, HFONT hFont);
+    void UseRunColours(CMarkupPass& pass);
+    void MeasureText(HDC hDC, CMarkupPass* pPass, LPCTSTR psz, int nLength, SIZE& size);
     void AddLinkHotSpot(CDC* pDC, CMarkupPass& pass);
     void DrawRule(CDC* pDC, CMarkupPass& pass);
-    BOOL ClipRuleToClient(int& nWidth, int& y);
+    static BOOL ClipRuleToClient(const CRect& rcClient, int& nWidth, int& y);
+    static BOOL IsRuleOutside(const RECT& rcClient, int nWidth, int y);
 
     // What a tag step leaves to the step dispatcher (DoStep)
     enum STEP
@@ -120,20 +146,23 @@ protected:
     void DoBreakTag(CMarkupPass& pass, int nTagLength);
 
     // Word layout
-    int DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x);
-    BOOL MeasureLine(HDC hDC, LPCTSTR& lpsz, CString& strLine, const RECT& rc, int x, SIZE& sizeLine,
-                     BOOL& bLineFeed);
-    void DrawLine(HDC hDC, const CString& strLine, const RECT& rc, int x, int cy, BOOL bMore);
+    int DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x, CMarkupPass* pPass = NULL);
+    BOOL MeasureLine(HDC hDC, CMarkupPass* pPass, LPCTSTR& lpsz, CString& strLine, const RECT& rc, int x,
+                     SIZE& sizeLine, BOOL& bLineFeed);
+    void DrawLine(HDC hDC, CMarkupPass* pPass, const CString& strLine, const RECT& rc, int x, int cy, BOOL bMore);
     CString GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed);
     static TCHAR DecodeEntity(TCHAR cCode);
     static CString ReplaceEntities(const CString& strText);
     static const ENTITY* FindEntityAt(LPCTSTR psz, int nLength);
 
     // Links
-    int FindLinkAt(POINT ptScreen) const;
+    int FindLinkAt(POINT ptScreen);
+    void SortLinks();
+    LONG LinkTop(int nLink) const;
     BOOL GotoLink(LPCTSTR lpszTarget, int nShowCmd);
     BOOL ExecuteAppCommand(LPCTSTR lpszCommand);
 
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);

@@ -187,7 +187,7 @@ void CMarkupStatic::DoFixedTag(CMarkupPass& pass, int nTag)
         pass.crCurBk = pass.crDefBk;
         pass.lfCur = pass.lfBase;
         if (pass.bFontSized)
-            m_nCurrentY = AddSaturated(m_nCurrentY, pass.tmRun.tmDescent);
+            m_nCurrentY = AddSaturated(m_nCurrentY, RunMetrics(pass).tmDescent);
         pass.bFontSized = FALSE;
         break;
     case TAG_CODE:

@@ -120,12 +120,15 @@ CString CMarkupStatic::GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed)
 
 // Lays the run out from x on the current line: each pass of the loop measures one line, then
 // draws it. Returns where the last line drawn ends (relative to rc.left); rc.top follows the lines.
-int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
+// In a paint pass (pPass) the run is measured with the run font's cached widths, and its font and
+// colours go into the DC only for a line that is drawn.
+int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x, CMarkupPass* pPass)
 {
     if (IsBelowBottom(rc))
         return 0;
 
-    ::SetTextJustification(hDC, 0, 0);
+    if (pPass == NULL)
+        ::SetTextJustification(hDC, 0, 0);
     int nResult = 0;
     LPCTSTR lpsz = lpszText;
 
@@ -142,16 +145,18 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
     {
         SIZE sizeLine = { 0, 0 };
         BOOL bLineFeed = FALSE;
-        if (!MeasureLine(hDC, lpsz, strLine, rc, x, sizeLine, bLineFeed))
+        if (!MeasureLine(hDC, pPass, lpsz, strLine, rc, x, sizeLine, bLineFeed))
             break;
         nResult = AddSaturated(x, sizeLine.cx);
-        DrawLine(hDC, strLine, rc, x, sizeLine.cy, *lpsz != '\0' || bLineFeed);
+        DrawLine(hDC, pPass, strLine, rc, x, sizeLine.cy, *lpsz != '\0' || bLineFeed);
         x = 0;
-        ::SetTextJustification(hDC, 0, 0);
+        if (pPass == NULL)
+            ::SetTextJustification(hDC, 0, 0);
         strLine.Empty();
     }
 
-    ::SetTextJustification(hDC, 0, 0);
+    if (pPass == NULL)
+        ::SetTextJustification(hDC, 0, 0);
     rc.top = m_nCurrentY > rc.bottom ? rc.bottom : m_nCurrentY;
     return nResult;
 }
@@ -159,24 +164,36 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
 // Adds words from lpsz to strLine while it fits between x and the right edge, up to a line feed
 // or the end; the first word of a line always goes on (a word wider than a line overflows instead
 // of being split). sizeLine is then the extent of strLine; FALSE when the line is empty.
-BOOL CMarkupStatic::MeasureLine(HDC hDC, LPCTSTR& lpsz, CString& strLine, const RECT& rc, int x,
+BOOL CMarkupStatic::MeasureLine(HDC hDC, CMarkupPass* pPass, LPCTSTR& lpsz, CString& strLine, const RECT& rc, int x,
                                 SIZE& sizeLine, BOOL& bLineFeed)
 {
-    // A line is measured once per word added, not again for drawing, except for one of leading
-    // spaces only that the next word did not join.
+    // Each word is measured once: the extent of a line is the sum of those of its words (text
+    // extents add up, character by character). Without a pass the line is measured with each
+    // word added, as the platform gives it.
     BOOL bLineMeasured = FALSE;
     for (;;)
     {
         LPCTSTR lpszWord = lpsz;
         CString strWord = GetNextWord(lpsz, bLineFeed);
-        CString strTry = strLine + strWord;
         SIZE size = { 0, 0 };
-        ::GetTextExtentPoint32A(hDC, strTry, strTry.GetLength(), &size);
+        if (pPass != NULL)
+        {
+            if (!bLineMeasured)
+                MeasureText(hDC, pPass, strLine, strLine.GetLength(), sizeLine);
+            MeasureText(hDC, pPass, strWord, strWord.GetLength(), size);
+            size.cx = AddSaturated(sizeLine.cx, size.cx);
+            bLineMeasured = TRUE;
+        }
+        else
+        {
+            CString strTry = strLine + strWord;
+            ::GetTextExtentPoint32A(hDC, strTry, strTry.GetLength(), &size);
+        }
         // Too wide when the line would end less than 3 pixels before the right edge.
         BOOL bTooWide = size.cx >= (long long)rc.right - rc.left - x - 2;
         if (!bTooWide || strLine.IsEmpty())
         {
-            strLine = strTry;
+            strLine += strWord;
             sizeLine = size;
             bLineMeasured = TRUE;
             bTooWide = FALSE;
@@ -197,12 +214,24 @@ BOOL CMarkupStatic::MeasureLine(HDC hDC, LPCTSTR& lpsz, CString& strLine, const 
 }
 
 // Draws the line at x on the current line when its height cy still fits above the bottom, and
-// moves the current line down when more text follows (bMore).
-void CMarkupStatic::DrawLine(HDC hDC, const CString& strLine, const RECT& rc, int x, int cy, BOOL bMore)
+// moves the current line down when more text follows (bMore). In a pass, a line that starts below
+// the client area or right of it (by more than any glyph reaches back) is not drawn: it would
+// paint nothing.
+void CMarkupStatic::DrawLine(HDC hDC, CMarkupPass* pPass, const CString& strLine, const RECT& rc, int x, int cy,
+                             BOOL bMore)
 {
     if (m_nCurrentY > (long long)rc.bottom - cy)
         return;
-    ::TextOutA(hDC, AddSaturated(rc.left, x), m_nCurrentY, strLine, strLine.GetLength());
+    int xLine = AddSaturated(rc.left, x);
+    if (pPass == NULL)
+    {
+        ::TextOutA(hDC, xLine, m_nCurrentY, strLine, strLine.GetLength());
+    }
+    else if (m_nCurrentY < pPass->rcClient.bottom && !IsBeyondRight(*pPass, x))
+    {
+        UseRunFontAndColours(*pPass);
+        ::TextOutA(hDC, xLine, m_nCurrentY, strLine, strLine.GetLength());
+    }
     if (bMore)
         m_nCurrentY = AddSaturated(m_nCurrentY, cy);
 }

@@ -1,89 +1,10 @@
 // RobustnessTests.cpp: random markup of any bytes paints, ends and leaks nothing
 #include "MarkupTestUtil.h"
 #include "DrawingCorpus.h"
+#include "GdiCounting.h"
 #include <atomic>
 #include <random>
-#include <set>
 #include <thread>
-
-namespace
-{
-// The platform here does not count a process's GDI objects (GetGuiResources gives 0), so the
-// program counts its own: the fonts and pens it creates and has not deleted, through its imports.
-std::set<HGDIOBJ> s_liveObjects;
-int s_nCreated = 0;
-HFONT(WINAPI* s_pfnCreateFontIndirectA)(const LOGFONTA*) = NULL;
-HPEN(WINAPI* s_pfnCreatePen)(int, int, COLORREF) = NULL;
-BOOL(WINAPI* s_pfnDeleteObject)(HGDIOBJ) = NULL;
-
-HFONT WINAPI CountingCreateFontIndirectA(const LOGFONTA* plf)
-{
-    HFONT h = s_pfnCreateFontIndirectA(plf);
-    if (h != NULL)
-        s_liveObjects.insert(h);
-    s_nCreated++;
-    return h;
-}
-HPEN WINAPI CountingCreatePen(int nStyle, int nWidth, COLORREF cr)
-{
-    HPEN h = s_pfnCreatePen(nStyle, nWidth, cr);
-    if (h != NULL)
-        s_liveObjects.insert(h);
-    s_nCreated++;
-    return h;
-}
-BOOL WINAPI CountingDeleteObject(HGDIOBJ h)
-{
-    s_liveObjects.erase(h);
-    return s_pfnDeleteObject(h);
-}
-
-// Points the program's import of gdi32's pszName at pfnNew; returns the old address.
-void* PatchImport(const char* pszName, void* pfnNew)
-{
-    BYTE* pBase = (BYTE*)::GetModuleHandleA(NULL);
-    IMAGE_NT_HEADERS* pNt = (IMAGE_NT_HEADERS*)(pBase + ((IMAGE_DOS_HEADER*)pBase)->e_lfanew);
-    IMAGE_DATA_DIRECTORY& dir = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    void* pfnTarget = (void*)::GetProcAddress(::GetModuleHandleA("gdi32.dll"), pszName);
-    for (IMAGE_IMPORT_DESCRIPTOR* pDesc = (IMAGE_IMPORT_DESCRIPTOR*)(pBase + dir.VirtualAddress); pDesc->Name; pDesc++)
-    {
-        for (IMAGE_THUNK_DATA* pThunk = (IMAGE_THUNK_DATA*)(pBase + pDesc->FirstThunk); pThunk->u1.Function; pThunk++)
-        {
-            if ((void*)pThunk->u1.Function != pfnTarget)
-                continue;
-            DWORD dwOld;
-            ::VirtualProtect(&pThunk->u1.Function, sizeof(void*), PAGE_READWRITE, &dwOld);
-            pThunk->u1.Function = (DWORD_PTR)pfnNew;
-            ::VirtualProtect(&pThunk->u1.Function, sizeof(void*), dwOld, &dwOld);
-            return pfnTarget;
-        }
-    }
-    return NULL;
-}
-
-class CObjectCounting
-{
-public:
-    CObjectCounting()
-    {
-        s_pfnCreateFontIndirectA = (decltype(s_pfnCreateFontIndirectA))PatchImport("CreateFontIndirectA", (void*)CountingCreateFontIndirectA);
-        s_pfnCreatePen = (decltype(s_pfnCreatePen))PatchImport("CreatePen", (void*)CountingCreatePen);
-        s_pfnDeleteObject = (decltype(s_pfnDeleteObject))PatchImport("DeleteObject", (void*)CountingDeleteObject);
-    }
-    ~CObjectCounting()
-    {
-        PatchImport("CreateFontIndirectA", (void*)s_pfnCreateFontIndirectA);
-        PatchImport("CreatePen", (void*)s_pfnCreatePen);
-        PatchImport("DeleteObject", (void*)s_pfnDeleteObject);
-    }
-    BOOL IsActive() const { return s_pfnCreateFontIndirectA && s_pfnCreatePen && s_pfnDeleteObject; }
-};
-
-DWORD GdiObjects()
-{
-    return (DWORD)s_liveObjects.size();
-}
-}  // namespace
 
 TEST(MarkupRobustness, RandomMarkupPaintsEndsAndLeaksNothing)
 {
@@ -125,18 +46,21 @@ TEST(MarkupRobustness, RandomMarkupPaintsEndsAndLeaksNothing)
         }
     });
 
-    CObjectCounting counting;
+    CGdiCounting counting;
     ASSERT_TRUE(counting.IsActive());
     std::mt19937 rng(20240611);
     ctl.SetRawText("<b>warm up</b> <a href=x>link</a>");
     ctl.PaintPass(&dc);
-    const DWORD dwObjectsBefore = GdiObjects();
+    // The control keeps the fonts it made from one paint to the next, at most MAX_FONTS of them,
+    // and lets them go when its text changes: the count is taken with none kept.
+    ctl.SetWindowText("");
+    const int nObjectsBefore = CGdiCounting::Live();
     // The count sees the control's own creations: a text with a rule makes a pen and fonts.
-    int nCreatedBefore = s_nCreated;
-    ctl.SetRawText("<hr><b>x</b>");
+    int nCreatedBefore = CGdiCounting::Created();
+    ctl.SetRawText("<hr><i>x</i>");
     ctl.PaintPass(&dc);
-    ASSERT_GE(s_nCreated, nCreatedBefore + 2);
-    ASSERT_EQ(GdiObjects(), dwObjectsBefore);
+    ASSERT_GE(CGdiCounting::Created(), nCreatedBefore + 2);
+    ASSERT_LE(CGdiCounting::Live(), nObjectsBefore + CRunFontCache::MAX_FONTS);
     const int nTexts = 20000;
     for (int i = 0; i < nTexts; i++)
     {
@@ -148,15 +72,18 @@ TEST(MarkupRobustness, RandomMarkupPaintsEndsAndLeaksNothing)
             ASSERT_NE(ctl.m_aLinkRects[j], nullptr);
         EXPECT_FALSE(ctl.m_bLineBreakRun);
         EXPECT_EQ(ctl.m_nHorizontalRules, 0);
+        ASSERT_LE(CGdiCounting::Live(), nObjectsBefore + CRunFontCache::MAX_FONTS) << "after text " << i;
         nDone = i + 1;
         if (i % 1000 == 999)
         {
-            ASSERT_EQ(GdiObjects(), dwObjectsBefore) << "after " << i + 1 << " texts";
+            ctl.SetWindowText("");
+            ASSERT_EQ(CGdiCounting::Live(), nObjectsBefore) << "after " << i + 1 << " texts";
         }
     }
     bFinished = true;
     watchdog.join();
-    EXPECT_EQ(GdiObjects(), dwObjectsBefore);
+    ctl.SetWindowText("");
+    EXPECT_EQ(CGdiCounting::Live(), nObjectsBefore);
     // The window's own paints of the last text work too.
     ctl.Invalidate();
     ctl.UpdateWindow();

@@ -1,40 +1,10 @@
-// RunFontTests.cpp: a paint pass makes each run font once and draws every run in its own font
+// RunFontTests.cpp: the control makes each run font once, keeps it from one paint to the next
+// while its text and base font stay, and draws every run in its own font
 #include "MarkupTestUtil.h"
+#include "GdiCounting.h"
 
 namespace
 {
-// What one paint pass did with fonts, counted from its metafile records. A metafile records a
-// font when it is first selected into it, so the font the last pass left counts as created too.
-struct FONT_RECORDS
-{
-    int nCreated = 0;
-    int nDeleted = 0;
-};
-
-int CALLBACK CountFontRecords(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
-{
-    FONT_RECORDS* pCounts = (FONT_RECORDS*)lParam;
-    if (pRecord->iType == EMR_EXTCREATEFONTINDIRECTW)
-        pCounts->nCreated++;
-    else if (pRecord->iType == EMR_DELETEOBJECT)
-        pCounts->nDeleted++;  // the pass deletes no other objects while the metafile records
-    return 1;
-}
-
-FONT_RECORDS PaintCountingFonts(CMarkupProbe& ctl)
-{
-    HDC hdcScreen = ::GetDC(NULL);
-    CDC dc;
-    dc.Attach(::CreateEnhMetaFileA(hdcScreen, NULL, NULL, NULL));
-    ::ReleaseDC(NULL, hdcScreen);
-    ctl.PaintPass(&dc);
-    HENHMETAFILE hEmf = ::CloseEnhMetaFile(dc.Detach());
-    FONT_RECORDS counts;
-    ::EnumEnhMetaFile(NULL, hEmf, CountFontRecords, &counts, NULL);
-    ::DeleteEnhMetaFile(hEmf);
-    return counts;
-}
-
 class MarkupRunFonts : public ::testing::Test
 {
 protected:
@@ -43,11 +13,26 @@ protected:
 
     void SetUp() override { m_ctl.SetMargins(0, 0); }
 };
+
+// Every run of the text in the LOGFONT it is drawn in: heights, weights and faces.
+void ExpectRunFonts(const CDrawing& drawing, LONG nHeight, const char* pszFace)
+{
+    ASSERT_FALSE(drawing.texts.empty());
+    for (const CDrawnText& text : drawing.texts)
+    {
+        EXPECT_EQ(text.lf.lfHeight, text.lf.lfWeight == FW_BOLD ? nHeight : nHeight) << text.text;
+        EXPECT_STREQ(text.lf.lfFaceName, pszFace) << text.text;
+    }
+}
 }  // namespace
 
-TEST_F(MarkupRunFonts, AFontUsedAgainInThePassIsNotMadeAgain)
+TEST_F(MarkupRunFonts, AFontUsedAgainIsNotMadeAgainInThePassOrTheNext)
 {
+    CGdiCounting counting;
+    ASSERT_TRUE(counting.IsActive());
+    m_ctl.SetWindowText("");
     m_ctl.SetRawText("<b>a</b> b <b>c</b> d <i>e</i> f <b>g</b> h <i>i</i>");
+    int nMadeBefore = CGdiCounting::FontsCreated();
     CDrawing drawing = RecordPaint(m_ctl);
     struct { const char* pszText; LONG nWeight; BYTE bItalic; } expected[] = {
         { "a", FW_BOLD, 0 }, { " b ", FW_NORMAL, 0 }, { "c", FW_BOLD, 0 }, { " d ", FW_NORMAL, 0 },
@@ -61,11 +46,19 @@ TEST_F(MarkupRunFonts, AFontUsedAgainInThePassIsNotMadeAgain)
         EXPECT_EQ(drawing.texts[i].lf.lfWeight, expected[i].nWeight) << expected[i].pszText;
         EXPECT_EQ(drawing.texts[i].lf.lfItalic, expected[i].bItalic) << expected[i].pszText;
     }
+    // Bold, plain and italic: three fonts made for nine runs, and none for the same text again.
+    EXPECT_EQ(CGdiCounting::FontsCreated(), nMadeBefore + 3);
+    int nLive = CGdiCounting::Live();
+    CDrawing again = RecordPaint(m_ctl);
+    EXPECT_EQ(again.AllText(), drawing.AllText());
+    EXPECT_EQ(CGdiCounting::FontsCreated(), nMadeBefore + 3);
+    EXPECT_EQ(CGdiCounting::Live(), nLive);
 
-    // Bold, plain and italic: three fonts made for nine runs. All are deleted but the last run's.
-    FONT_RECORDS counts = PaintCountingFonts(m_ctl);
-    EXPECT_EQ(counts.nCreated, 1 + 3);
-    EXPECT_EQ(counts.nDeleted, counts.nCreated - 1);
+    // A new text lets them go, but for the one m_font holds (the last run's).
+    HFONT hLast = (HFONT)m_ctl.m_font.m_hObject;
+    m_ctl.SetWindowText("");
+    EXPECT_EQ(CGdiCounting::Live(), 1);
+    EXPECT_TRUE(CGdiCounting::IsLive(hLast));
 }
 
 TEST_F(MarkupRunFonts, MoreFontsThanAreKeptStillDrawEachRunInItsOwnFont)
@@ -80,26 +73,83 @@ TEST_F(MarkupRunFonts, MoreFontsThanAreKeptStillDrawEachRunInItsOwnFont)
         {
             std::string run = "<font size=\"" + std::to_string(i % 20) + "\">w</font>";
             text += i < 20 ? run : "<b>" + run + "</b>";
+            if (i % 10 == 9)
+                text += "<br>";  // lines that stay inside the control
         }
     }
+    CGdiCounting counting;
+    ASSERT_TRUE(counting.IsActive());
+    m_ctl.SetWindowText("");
     m_ctl.SetRawText(text.c_str());
     LOGFONT lfBase;
     m_host.m_font.GetLogFont(&lfBase);
 
     CDrawing drawing = RecordPaint(m_ctl);
-    ASSERT_EQ(drawing.texts.size(), (size_t)(2 * nFonts)) << drawing.AllText();
-    for (size_t i = 0; i < drawing.texts.size(); i++)
+    std::vector<CDrawnText> runs;
+    for (const CDrawnText& t : drawing.texts)
+    {
+        if (t.text == "w")
+            runs.push_back(t);
+    }
+    ASSERT_EQ(runs.size(), (size_t)(2 * nFonts)) << drawing.AllText();
+    for (size_t i = 0; i < runs.size(); i++)
     {
         int nFont = (int)(i % nFonts);
-        EXPECT_EQ(drawing.texts[i].lf.lfHeight, lfBase.lfHeight - nFont % 20) << "run " << i;
-        EXPECT_EQ(drawing.texts[i].lf.lfWeight, nFont < 20 ? FW_NORMAL : FW_BOLD) << "run " << i;
+        EXPECT_EQ(runs[i].lf.lfHeight, lfBase.lfHeight - nFont % 20) << "run " << i;
+        EXPECT_EQ(runs[i].lf.lfWeight, nFont < 20 ? FW_NORMAL : FW_BOLD) << "run " << i;
     }
     LOGFONT lfLeft;
     ASSERT_EQ(m_ctl.m_font.GetLogFont(&lfLeft), (int)sizeof(LOGFONT));
     EXPECT_EQ(lfLeft.lfHeight, drawing.texts.back().lf.lfHeight);  // the last run's font stays
 
-    // Fonts let go were made again when used again, and all were deleted but the one the control keeps.
-    FONT_RECORDS counts = PaintCountingFonts(m_ctl);
-    EXPECT_GT(counts.nCreated, 1 + nFonts);
-    EXPECT_EQ(counts.nDeleted, counts.nCreated - 1);
+    // Fonts let go were made again when used again; no more are kept than the cache holds, and
+    // a new text lets all go but the one m_font holds.
+    EXPECT_GT(CGdiCounting::FontsCreated(), 1 + nFonts);
+    EXPECT_LE(CGdiCounting::Live(), (int)CRunFontCache::MAX_FONTS + 1);
+    m_ctl.SetWindowText("");
+    EXPECT_EQ(CGdiCounting::Live(), 1);
+}
+
+// The fonts kept from the last paint are those of the last base font: a new window font, or a log
+// font set, must show at once, and the fonts of the old one go.
+TEST_F(MarkupRunFonts, ANewBaseFontReplacesTheKeptFonts)
+{
+    CGdiCounting counting;
+    ASSERT_TRUE(counting.IsActive());
+    m_ctl.SetWindowText("");
+    m_ctl.SetRawText("plain <b>bold</b> <i>italic</i>");
+    LOGFONT lfTahoma;
+    m_host.m_font.GetLogFont(&lfTahoma);
+    ExpectRunFonts(RecordPaint(m_ctl), lfTahoma.lfHeight, "Tahoma");
+    int nLiveTahoma = CGdiCounting::Live();
+    ASSERT_GE(nLiveTahoma, 3);
+
+    CFont fontTimes;
+    fontTimes.Attach(MakeFont("Times New Roman", -20));
+    m_ctl.SendMessage(WM_SETFONT, (WPARAM)fontTimes.m_hObject, FALSE);
+    ExpectRunFonts(RecordPaint(m_ctl), -20, "Times New Roman");
+    // The Tahoma fonts were let go: as many live as before, now in Times (the window font is the test's).
+    EXPECT_EQ(CGdiCounting::Live(), nLiveTahoma + 1);
+
+    LOGFONT lf = lfTahoma;
+    lf.lfHeight = -17;
+    lstrcpyA(lf.lfFaceName, "Courier New");
+    m_ctl.SetLogFont(&lf);
+    ExpectRunFonts(RecordPaint(m_ctl), -17, "Courier New");
+    EXPECT_EQ(CGdiCounting::Live(), nLiveTahoma + 1);
+    m_ctl.SendMessage(WM_SETFONT, (WPARAM)m_host.m_font.m_hObject, FALSE);
+}
+
+// Destroying the control lets every font it made go.
+TEST(MarkupRunFontsLifetime, TheControlGoingLetsItsFontsGo)
+{
+    CGdiCounting counting;
+    ASSERT_TRUE(counting.IsActive());
+    {
+        CMarkupHost host;
+        host.m_ctl.SetWindowText("plain <b>bold</b> <i>italic</i> <u>under</u> <code>code</code>");
+        RecordPaint(host.m_ctl);
+        ASSERT_GE(CGdiCounting::Live(), 5);
+    }
+    EXPECT_EQ(CGdiCounting::Live(), 0);
 }

@@ -1,0 +1,130 @@
+// GdiCounting.cpp: CGdiCounting, wrappers put into the program's import table of gdi32
+#include "GdiCounting.h"
+#include <set>
+
+namespace
+{
+std::set<HGDIOBJ> s_liveObjects;
+int s_nCreated = 0;
+int s_nFontsCreated = 0;
+HFONT(WINAPI* s_pfnCreateFontIndirectA)(const LOGFONTA*) = NULL;
+HFONT(WINAPI* s_pfnCreateFontIndirectW)(const LOGFONTW*) = NULL;
+HPEN(WINAPI* s_pfnCreatePen)(int, int, COLORREF) = NULL;
+BOOL(WINAPI* s_pfnDeleteObject)(HGDIOBJ) = NULL;
+
+void Created(HGDIOBJ h, BOOL bFont)
+{
+    if (h != NULL)
+        s_liveObjects.insert(h);
+    s_nCreated++;
+    if (bFont)
+        s_nFontsCreated++;
+}
+
+HFONT WINAPI CountingCreateFontIndirectA(const LOGFONTA* plf)
+{
+    HFONT h = s_pfnCreateFontIndirectA(plf);
+    Created(h, TRUE);
+    return h;
+}
+HFONT WINAPI CountingCreateFontIndirectW(const LOGFONTW* plf)
+{
+    HFONT h = s_pfnCreateFontIndirectW(plf);
+    Created(h, TRUE);
+    return h;
+}
+HPEN WINAPI CountingCreatePen(int nStyle, int nWidth, COLORREF cr)
+{
+    HPEN h = s_pfnCreatePen(nStyle, nWidth, cr);
+    Created(h, FALSE);
+    return h;
+}
+BOOL WINAPI CountingDeleteObject(HGDIOBJ h)
+{
+    s_liveObjects.erase(h);
+    return s_pfnDeleteObject(h);
+}
+
+// Points the program's import entry that holds pfnOld at pfnNew; FALSE when there is none.
+BOOL PatchImport(void* pfnOld, void* pfnNew)
+{
+    BYTE* pBase = (BYTE*)::GetModuleHandleA(NULL);
+    IMAGE_NT_HEADERS* pNt = (IMAGE_NT_HEADERS*)(pBase + ((IMAGE_DOS_HEADER*)pBase)->e_lfanew);
+    IMAGE_DATA_DIRECTORY& dir = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (IMAGE_IMPORT_DESCRIPTOR* pDesc = (IMAGE_IMPORT_DESCRIPTOR*)(pBase + dir.VirtualAddress); pDesc->Name; pDesc++)
+    {
+        for (IMAGE_THUNK_DATA* pThunk = (IMAGE_THUNK_DATA*)(pBase + pDesc->FirstThunk); pThunk->u1.Function; pThunk++)
+        {
+            if ((void*)pThunk->u1.Function != pfnOld)
+                continue;
+            DWORD dwOld;
+            ::VirtualProtect(&pThunk->u1.Function, sizeof(void*), PAGE_READWRITE, &dwOld);
+            pThunk->u1.Function = (DWORD_PTR)pfnNew;
+            ::VirtualProtect(&pThunk->u1.Function, sizeof(void*), dwOld, &dwOld);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// Puts pfnHook in place of gdi32's pszName; pfnReal is then the real function, NULL when the
+// program does not import it.
+template <class F>
+void Patch(const char* pszName, F& pfnReal, F pfnHook)
+{
+    F pfnTarget = (F)(void*)::GetProcAddress(::GetModuleHandleA("gdi32.dll"), pszName);
+    pfnReal = PatchImport((void*)pfnTarget, (void*)pfnHook) ? pfnTarget : NULL;
+}
+
+template <class F>
+void Unpatch(F& pfnReal, F pfnHook)
+{
+    if (pfnReal != NULL)
+        PatchImport((void*)pfnHook, (void*)pfnReal);
+    pfnReal = NULL;
+}
+}  // namespace
+
+CGdiCounting::CGdiCounting()
+{
+    s_liveObjects.clear();
+    s_nCreated = s_nFontsCreated = 0;
+    Patch("CreateFontIndirectA", s_pfnCreateFontIndirectA, CountingCreateFontIndirectA);
+    Patch("CreateFontIndirectW", s_pfnCreateFontIndirectW, CountingCreateFontIndirectW);
+    Patch("CreatePen", s_pfnCreatePen, CountingCreatePen);
+    Patch("DeleteObject", s_pfnDeleteObject, CountingDeleteObject);
+}
+
+CGdiCounting::~CGdiCounting()
+{
+    Unpatch(s_pfnCreateFontIndirectA, CountingCreateFontIndirectA);
+    Unpatch(s_pfnCreateFontIndirectW, CountingCreateFontIndirectW);
+    Unpatch(s_pfnCreatePen, CountingCreatePen);
+    Unpatch(s_pfnDeleteObject, CountingDeleteObject);
+}
+
+BOOL CGdiCounting::IsActive() const
+{
+    return (s_pfnCreateFontIndirectA != NULL || s_pfnCreateFontIndirectW != NULL) && s_pfnCreatePen != NULL &&
+           s_pfnDeleteObject != NULL;
+}
+
+int CGdiCounting::Live()
+{
+    return (int)s_liveObjects.size();
+}
+
+int CGdiCounting::Created()
+{
+    return s_nCreated;
+}
+
+int CGdiCounting::FontsCreated()
+{
+    return s_nFontsCreated;
+}
+
+BOOL CGdiCounting::IsLive(HGDIOBJ hObject)
+{
+    return s_liveObjects.count(hObject) != 0;
+}

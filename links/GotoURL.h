@@ -11,6 +11,11 @@ int GotoURL(LPCTSTR lpszURL, int nShowCmd, BOOL bNewWindow);
 // The markup control's form: no empty-target check, always the verb "open"; TRUE when the final code is > 32.
 BOOL OpenURL(LPCTSTR lpszURL, int nShowCmd);
 
+// The same for a Unicode target: an ASCII target takes the ANSI path above; any other goes to the
+// shell with ShellExecuteW and, failing that, to the ".htm" command started with CreateProcessW.
+int GotoURLW(LPCWSTR lpszURL, int nShowCmd, BOOL bNewWindow);
+BOOL OpenURLW(LPCWSTR lpszURL, int nShowCmd);
+
 // Reads the default value of hKeyRoot\lpszSubKey into lpszData (at least MAX_PATH bytes; may be the
 // same buffer as lpszSubKey). Result: ERROR_SUCCESS or the registry's error code (lpszData then empty).
 LONG GetRegKey(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPTSTR lpszData);

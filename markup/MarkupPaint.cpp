@@ -1,17 +1,21 @@
 // MarkupPaint.cpp: CMarkupStatic's paint pass, its text-run step and its run step
 #include "MarkupPass.h"
+#include "Utf8Text.h"
 
 // The window's font, or the stock system font when the window has none; m_lf once set.
-void CMarkupStatic::GetBaseLogFont(LOGFONT* pLogFont)
+void CMarkupStatic::GetBaseLogFont(LOGFONTW* pLogFont)
 {
     if (m_bUseLogFont)
     {
-        *pLogFont = m_lf;
+        memcpy(pLogFont, &m_lf, offsetof(LOGFONTW, lfFaceName));
+        ZeroMemory(pLogFont->lfFaceName, sizeof(pLogFont->lfFaceName));
+        ::MultiByteToWideChar(CP_ACP, 0, m_lf.lfFaceName, (int)strnlen(m_lf.lfFaceName, LF_FACESIZE),
+                              pLogFont->lfFaceName, LF_FACESIZE - 1);
         return;
     }
     HFONT hFont = (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0);
-    if (hFont == NULL || ::GetObjectA(hFont, sizeof(LOGFONT), pLogFont) == 0)
-        ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(LOGFONT), pLogFont);
+    if (hFont == NULL || ::GetObjectW(hFont, sizeof(LOGFONTW), pLogFont) == 0)
+        ::GetObjectW(::GetStockObject(SYSTEM_FONT), sizeof(LOGFONTW), pLogFont);
 }
 
 void CMarkupStatic::OnPaint()
@@ -34,9 +38,7 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     m_bInAnchor = m_bLineBreakRun = FALSE;
     RemoveLinks();
 
-    CString strWindowText;
-    GetWindowText(strWindowText);
-    pass.strText = ReplaceEntities(strWindowText);
+    pass.strText = ReplaceEntities(GetWindowTextUtf8());
     pass.nPos = 0;
     pass.strRun.Empty();
     pass.crCurText = pass.crDefText = m_crText;
@@ -59,7 +61,7 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     pass.lfBase = pass.lfCur;
     pass.strHref.Empty();
     pass.bFontSized = FALSE;
-    dc.GetTextMetrics(&pass.tmRun);
+    ::GetTextMetricsW(dc.m_hDC, &pass.tmRun);
 
     // The count matches the text left at every step; the length test only guards the end.
     while (pass.nRemaining > 0 && pass.FrontLength() > 0)
@@ -140,7 +142,7 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
     m_bLineBreakRun = FALSE;
 }
 
-// TRUE when lstrcmpA finds the run equal to "\r\n". That comparison is linguistic, and control
+// TRUE when lstrcmpW finds the run equal to "\r\n". That comparison is linguistic, and control
 // characters weigh nothing in it, but a visible ASCII character always makes a difference: such a
 // run, nearly every run of text, is told apart without the call.
 BOOL CMarkupStatic::IsLineBreakRun(const CString& strRun)
@@ -150,7 +152,7 @@ BOOL CMarkupStatic::IsLineBreakRun(const CString& strRun)
         if (*psz > ' ' && *psz < 0x7F)
             return FALSE;
     }
-    return lstrcmpA(strRun, "\r\n") == 0;
+    return lstrcmpW(Utf8ToUtf16(strRun, strRun.GetLength()).c_str(), L"\r\n") == 0;
 }
 
 // Makes the run font from lfCur and the counters and reads its metrics. The font and the run's
@@ -217,12 +219,12 @@ void CMarkupStatic::UseRunColours(CDC* pDC, CMarkupPass& pass)
 // pass's cache. NULL when it cannot be made.
 const CRunFontCache::ENTRY* CMarkupStatic::MakeRunFont(CDC* pDC, CMarkupPass& pass)
 {
-    HFONT hFont = ::CreateFontIndirectA(&pass.lfCur);
+    HFONT hFont = ::CreateFontIndirectW(&pass.lfCur);
     if (hFont == NULL)
         return NULL;
     UseFont(pDC, pass, hFont);
-    TEXTMETRIC tm = pass.tmRun;  // kept as it was should the call fail
-    ::GetTextMetricsA(pDC->m_hDC, &tm);
+    TEXTMETRICW tm = pass.tmRun;  // kept as it was should the call fail
+    ::GetTextMetricsW(pDC->m_hDC, &tm);
     return pass.runFonts.Add(pass.lfCur, hFont, tm, (HFONT)m_font.m_hObject);
 }
 
@@ -230,8 +232,8 @@ const CRunFontCache::ENTRY* CMarkupStatic::MakeRunFont(CDC* pDC, CMarkupPass& pa
 void CMarkupStatic::AddLinkHotSpot(CDC* pDC, CMarkupPass& pass)
 {
     UseRunFont(pDC, pass);
-    SIZE size = { 0, 0 };
-    ::GetTextExtentPoint32A(pDC->m_hDC, pass.strRun, pass.strRun.GetLength(), &size);
+    std::wstring strRun = Utf8ToUtf16(pass.strRun, pass.strRun.GetLength());
+    SIZE size = m_fallback.Measure(pDC->m_hDC, strRun.data(), (int)strRun.size());
     RECT* pRect = new RECT;
     int nRight = AddSaturated(pass.rcText.left, pass.nX);
     pRect->left = SubtractSaturated(nRight, size.cx);

@@ -5,7 +5,7 @@
 #include "RunFontCache.h"
 #include <climits>
 
-// The markup still to be processed is strText from nPos on: a step "removes" characters from the
+// The markup still to be processed (UTF-8) is strText from nPos on: a step "removes" characters from the
 // front by moving nPos, so that a pass stays linear in the length of the text.
 struct CMarkupPass
 {
@@ -19,11 +19,11 @@ struct CMarkupPass
     COLORREF crCurBk;
     COLORREF crDefText;
     COLORREF crDefBk;
-    LOGFONT lfCur;
-    LOGFONT lfBase;
+    LOGFONTW lfCur;
+    LOGFONTW lfBase;
     CString strHref;
     BOOL bFontSized;
-    TEXTMETRIC tmRun;
+    TEXTMETRICW tmRun;
     CRunFontCache runFonts;
     // What the pass last put into the DC: the font, and the colours once bDCColours.
     HFONT hDCFont;

@@ -1,6 +1,8 @@
 // MarkupStatic.cpp: CMarkupStatic construction, reset, set-up when attached, and the setters
 #include "MarkupStatic.h"
 #include "ColorText.h"
+#include "Utf8Text.h"
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_WM_PAINT()
@@ -116,6 +118,26 @@ void CMarkupStatic::SetWindowText(LPCTSTR lpszString)
     ResetState();
     CStatic::SetWindowText(lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
+{
+    ResetState();
+    ::SetWindowTextW(m_hWnd, lpszString);
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+// The window's Unicode text in UTF-8: an ANSI text set through the ANSI calls reads back as the
+// window converted it, with the ANSI code page.
+CString CMarkupStatic::GetWindowTextUtf8() const
+{
+    int nLength = ::GetWindowTextLengthW(m_hWnd);
+    if (nLength <= 0)
+        return CString();
+    std::vector<WCHAR> buffer(nLength + 1);
+    nLength = ::GetWindowTextW(m_hWnd, buffer.data(), nLength + 1);
+    std::string str = Utf16ToUtf8(buffer.data(), nLength > 0 ? nLength : 0);
+    return CString(str.data(), (int)str.size());
 }
 
 COLORREF CMarkupStatic::SetBkColor(COLORREF crColor)

@@ -3,6 +3,8 @@
 
 #include "afxwin.h"
 #include "RunFontCache.h"
+#include "FontFallback.h"
+#include <string>
 
 // One entry of a markup control's app-command table: a link target "APP:<pszCommand>" sends
 // uMessage with wParam (and an lParam of 0) to hWnd. The name text is not copied.
@@ -25,7 +27,10 @@ public:
     virtual ~CMarkupStatic();
 
     // Resets the state, sets the window text and repaints at once. Hides CWnd::SetWindowText.
+    // The ANSI text is converted with the ANSI code page, as the window converts it.
     void SetWindowText(LPCTSTR lpszString);
+    // The same for Unicode text, stored as the window's Unicode text.
+    void SetWindowTextW(LPCWSTR lpszString);
 
     // Each returns the colour in force before the call; none repaints.
     virtual COLORREF SetBkColor(LPCTSTR lpszColor);
@@ -44,10 +49,11 @@ protected:
     {
         LPCTSTR pszName;  // as written in the markup, "&amp;" ... ; NULL ends the table
         TCHAR cCode;      // placeholder code following the marker byte
-        TCHAR cChar;      // the character drawn (code page 1252)
+        WCHAR wcChar;     // the character drawn
     };
     static ENTITY m_aEntities[];
-    enum { ENTITY_MARKER = 0x01 };
+    // NUMERIC_CODE follows the marker for a character reference below U+0080 (never an entity's code).
+    enum { ENTITY_MARKER = 0x01, NUMERIC_CODE = 0x0F };
     enum { HOVER_TIMER_ID = 1, HOVER_TIMER_MS = 80 };
 
     COLORREF m_crBackground;
@@ -65,7 +71,7 @@ protected:
     CFont m_font;
     BOOL m_bInAnchor;
     CPtrArray m_aLinkRects;      // RECT* in client coordinates, owned
-    CStringArray m_aLinkURLs;    // target of the entry of m_aLinkRects with the same index
+    CStringArray m_aLinkURLs;    // target (UTF-8) of the entry of m_aLinkRects with the same index
     BOOL m_bTimerRunning;
     BOOL m_bOnLink;
     HCURSOR m_hLinkCursor;
@@ -76,6 +82,7 @@ protected:
     BOOL m_bLineBreakRun;
     int m_nAppCommands;
     APP_COMMAND* m_paAppCommands;
+    CFontFallback m_fallback;    // faces for the characters the run fonts lack, kept across passes
 
     virtual void PreSubclassWindow() override;
 
@@ -84,7 +91,7 @@ protected:
     void InitEntityCodes();
     void RemoveLinks();
     static HCURSOR LoadHandCursor();
-    void GetBaseLogFont(LOGFONT* pLogFont);
+    void GetBaseLogFont(LOGFONTW* pLogFont);
 
     // Paint pass (OnPaint runs it on the paint DC) and its steps
     void PaintPass(CDC* pDC);
@@ -112,12 +119,15 @@ protected:
     void ReadRuleSize(const CString& strAttributes);
     void DoBreakTag(CMarkupPass& pass);
 
-    // Word layout
+    // Word layout; the pass works on UTF-8 text, words and lines are UTF-16
     int DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x);
-    CString GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed);
-    static TCHAR DecodeEntity(TCHAR cCode);
+    std::wstring GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed);
+    static WCHAR DecodeEntity(TCHAR cCode);
     static CString ReplaceEntities(const CString& strText);
     static const ENTITY* FindEntityAt(LPCTSTR psz, int nLength);
+    static int ReadNumericReference(LPCTSTR psz, int nLength, DWORD& dwCode);
+    static void AppendCharacterReference(std::string& strResult, DWORD dwCode);
+    CString GetWindowTextUtf8() const;
 
     // Links
     int FindLinkAt(POINT ptScreen) const;

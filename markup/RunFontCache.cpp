@@ -2,20 +2,21 @@
 #include "RunFontCache.h"
 #include <cstddef>
 #include <cstring>
+#include <cwchar>
 
-const CRunFontCache::ENTRY* CRunFontCache::Find(const LOGFONT& lf) const
+const CRunFontCache::ENTRY* CRunFontCache::Find(const LOGFONTW& lf) const
 {
     for (int i = 0; i < m_nFonts; i++)
     {
-        const LOGFONT& lfEntry = m_aEntries[i].lf;
-        if (memcmp(&lfEntry, &lf, offsetof(LOGFONT, lfFaceName)) == 0 &&
-            strncmp(lfEntry.lfFaceName, lf.lfFaceName, LF_FACESIZE) == 0)
+        const LOGFONTW& lfEntry = m_aEntries[i].lf;
+        if (memcmp(&lfEntry, &lf, offsetof(LOGFONTW, lfFaceName)) == 0 &&
+            wcsncmp(lfEntry.lfFaceName, lf.lfFaceName, LF_FACESIZE) == 0)
             return &m_aEntries[i];
     }
     return NULL;
 }
 
-const CRunFontCache::ENTRY* CRunFontCache::Add(const LOGFONT& lf, HFONT hFont, const TEXTMETRIC& tm, HFONT hKeep)
+const CRunFontCache::ENTRY* CRunFontCache::Add(const LOGFONTW& lf, HFONT hFont, const TEXTMETRICW& tm, HFONT hKeep)
 {
     int nIndex = m_nFonts;
     if (m_nFonts < MAX_FONTS)

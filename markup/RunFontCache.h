@@ -12,19 +12,19 @@ class CRunFontCache
 public:
     struct ENTRY
     {
-        LOGFONT lf;      // the description the font was made from
+        LOGFONTW lf;     // the description the font was made from
         HFONT hFont;
-        TEXTMETRIC tm;   // its metrics in the pass's DC
+        TEXTMETRICW tm;  // its metrics in the pass's DC
     };
     enum { MAX_FONTS = 16 };
 
     CRunFontCache() : m_nFonts(0), m_nNextReplaced(0) {}
 
     // The entry made from a description equal to lf (face name compared up to its terminator), or NULL.
-    const ENTRY* Find(const LOGFONT& lf) const;
+    const ENTRY* Find(const LOGFONTW& lf) const;
     // Adds a font the cache then owns. When it is full, the oldest entry other than hKeep (the
     // font selected into the DC) is deleted to make room.
-    const ENTRY* Add(const LOGFONT& lf, HFONT hFont, const TEXTMETRIC& tm, HFONT hKeep);
+    const ENTRY* Add(const LOGFONTW& lf, HFONT hFont, const TEXTMETRICW& tm, HFONT hKeep);
     BOOL Holds(HFONT hFont) const;
     // Deletes every font but hKeep, which the caller owns from then on.
     void DeleteAllExcept(HFONT hKeep);

@@ -1,5 +1,6 @@
 // MarkupTestUtil.cpp: the test program's application object, the host window and the metafile reader
 #include "MarkupTestUtil.h"
+#include "Utf8Text.h"
 #include <map>
 
 CTestApp theApp("markup_tests");
@@ -125,10 +126,9 @@ CPoint CMarkupHost::ToScreen(int x, int y) const
 
 std::wstring CMarkupProbe::LinkTarget(int i) const
 {
+    // The control keeps its targets in UTF-8.
     const CString& strURL = m_aLinkURLs[i];
-    std::vector<WCHAR> buf(strURL.GetLength() + 1);
-    int n = ::MultiByteToWideChar(CP_ACP, 0, strURL, strURL.GetLength(), buf.data(), (int)buf.size());
-    return std::wstring(buf.data(), n > 0 ? n : 0);
+    return Utf8ToUtf16(strURL, strURL.GetLength());
 }
 
 std::string CDrawing::AllText() const

@@ -12,13 +12,13 @@ namespace
 // program counts its own: the fonts and pens it creates and has not deleted, through its imports.
 std::set<HGDIOBJ> s_liveObjects;
 int s_nCreated = 0;
-HFONT(WINAPI* s_pfnCreateFontIndirectA)(const LOGFONTA*) = NULL;
+HFONT(WINAPI* s_pfnCreateFontIndirectW)(const LOGFONTW*) = NULL;
 HPEN(WINAPI* s_pfnCreatePen)(int, int, COLORREF) = NULL;
 BOOL(WINAPI* s_pfnDeleteObject)(HGDIOBJ) = NULL;
 
-HFONT WINAPI CountingCreateFontIndirectA(const LOGFONTA* plf)
+HFONT WINAPI CountingCreateFontIndirectW(const LOGFONTW* plf)
 {
-    HFONT h = s_pfnCreateFontIndirectA(plf);
+    HFONT h = s_pfnCreateFontIndirectW(plf);
     if (h != NULL)
         s_liveObjects.insert(h);
     s_nCreated++;
@@ -66,17 +66,17 @@ class CObjectCounting
 public:
     CObjectCounting()
     {
-        s_pfnCreateFontIndirectA = (decltype(s_pfnCreateFontIndirectA))PatchImport("CreateFontIndirectA", (void*)CountingCreateFontIndirectA);
+        s_pfnCreateFontIndirectW = (decltype(s_pfnCreateFontIndirectW))PatchImport("CreateFontIndirectW", (void*)CountingCreateFontIndirectW);
         s_pfnCreatePen = (decltype(s_pfnCreatePen))PatchImport("CreatePen", (void*)CountingCreatePen);
         s_pfnDeleteObject = (decltype(s_pfnDeleteObject))PatchImport("DeleteObject", (void*)CountingDeleteObject);
     }
     ~CObjectCounting()
     {
-        PatchImport("CreateFontIndirectA", (void*)s_pfnCreateFontIndirectA);
+        PatchImport("CreateFontIndirectW", (void*)s_pfnCreateFontIndirectW);
         PatchImport("CreatePen", (void*)s_pfnCreatePen);
         PatchImport("DeleteObject", (void*)s_pfnDeleteObject);
     }
-    BOOL IsActive() const { return s_pfnCreateFontIndirectA && s_pfnCreatePen && s_pfnDeleteObject; }
+    BOOL IsActive() const { return s_pfnCreateFontIndirectW && s_pfnCreatePen && s_pfnDeleteObject; }
 };
 
 DWORD GdiObjects()

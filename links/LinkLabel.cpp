@@ -27,6 +27,7 @@ CLinkLabel::CLinkLabel()
       m_bVisited(FALSE),
       m_nUnderline(-1),
       m_bAdjustToFit(TRUE),
+      m_bUnicodeURL(FALSE),
       m_hLinkCursor(NULL),
       m_nTimerID(100),
       m_bGotoURL(TRUE),
@@ -110,11 +111,32 @@ BOOL CLinkLabel::PreTranslateMessage(MSG* pMsg)
 
 void CLinkLabel::SetURL(CString strURL)
 {
+    m_bUnicodeURL = FALSE;
+    m_strURLW.clear();
     m_strURL = strURL;
     if (::IsWindow(m_hWnd))
     {
         FitWindowToText();
         m_wndToolTip.UpdateTipText(strURL, this, TOOL_ID);
+    }
+}
+
+void CLinkLabel::SetURL(LPCWSTR lpszURL)
+{
+    m_strURLW = lpszURL != NULL ? lpszURL : L"";
+    m_bUnicodeURL = TRUE;
+    m_strURL.Empty();
+    if (!m_strURLW.empty())
+    {
+        std::string strAnsi(m_strURLW.size() * 2 + 1, '\0');
+        int n = ::WideCharToMultiByte(CP_ACP, 0, m_strURLW.data(), (int)m_strURLW.size(), &strAnsi[0],
+                                      (int)strAnsi.size(), NULL, NULL);
+        m_strURL = CString(strAnsi.data(), n > 0 ? n : 0);
+    }
+    if (::IsWindow(m_hWnd))
+    {
+        FitWindowToText();
+        m_wndToolTip.UpdateTipText(m_strURLW.c_str(), this, TOOL_ID);
     }
 }
 
@@ -148,6 +170,16 @@ void CLinkLabel::SetLabelText(LPCTSTR lpszText)
     FitWindowToText();
 }
 
+void CLinkLabel::SetLabelTextW(LPCWSTR lpszText)
+{
+    if (lpszText == NULL)
+        return;
+    ::SetWindowTextW(m_hWnd, L"");
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ::SetWindowTextW(m_hWnd, lpszText);
+    FitWindowToText();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Size and cursor
 
@@ -167,14 +199,17 @@ void CLinkLabel::FitWindowToText()
         pParent->ScreenToClient(rcClient);
     }
 
-    CString strText;
-    GetWindowText(strText);
+    // The window's Unicode text, which an ANSI text reads back as the window converted it.
+    int nLength = ::GetWindowTextLengthW(m_hWnd);
+    std::wstring strText(nLength > 0 ? nLength + 1 : 1, L'\0');
+    nLength = ::GetWindowTextW(m_hWnd, &strText[0], (int)strText.size());
     CDC* pDC = GetDC();
     if (pDC == NULL)
         return;
     // Before the fonts exist the device context's own font measures; the fit is repeated later.
     CFont* pOldFont = m_fontUnderline.GetSafeHandle() != NULL ? pDC->SelectObject(&m_fontUnderline) : NULL;
-    CSize sizeText = pDC->GetTextExtent(strText, strText.GetLength());
+    CSize sizeText(0, 0);
+    ::GetTextExtentPoint32W(pDC->m_hDC, strText.c_str(), nLength > 0 ? nLength : 0, &sizeText);
     if (pOldFont != NULL)
         pDC->SelectObject(pOldFont);
     ReleaseDC(pDC);
@@ -251,7 +286,9 @@ void CLinkLabel::OnClicked()
 {
     // The poll keeps running until it sees the cursor outside.
     m_bOverControl = FALSE;
-    int nResult = m_bGotoURL ? GotoURL(m_strURL, SW_SHOW, m_bNewWindow) : 33;
+    int nResult = 33;
+    if (m_bGotoURL)
+        nResult = m_bUnicodeURL ? GotoURLW(m_strURLW.c_str(), SW_SHOW, m_bNewWindow) : GotoURL(m_strURL, SW_SHOW, m_bNewWindow);
     m_bVisited = nResult > 32;
     if (m_bVisited)
         SetVisited(TRUE);

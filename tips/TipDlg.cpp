@@ -1,6 +1,7 @@
 // CTipDlg: the Tip of the Day dialog, its navigation, side panel and stored state.
 #include "TipDlg.h"
 #include "resource.h"
+#include "Utf8Text.h"
 
 #include <climits>
 
@@ -28,6 +29,7 @@ CTipDlg::CTipDlg(LPCTSTR lpszTipsFile, CWnd* pParent)
 {
     m_bShowWindow = TRUE;
     m_pTipsFile = NULL;
+    m_bUtf8File = FALSE;
     m_nTipNo = 0;
     m_nTipCount = 0;
     m_strTipsFileName = lpszTipsFile;
@@ -150,7 +152,19 @@ void CTipDlg::InitTipText()
         ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
     lf.lfHeight += lf.lfHeight >= 0 ? 2 : -2;
     m_wndTipText.SetLogFont(&lf);
-    m_wndTipText.SetWindowText(m_strTipText);
+    ShowTipText();
+}
+
+// The tip read last into the tip control: the text of a UTF-8 file as Unicode (what is not UTF-8
+// becomes U+FFFD), any other as ANSI text.
+void CTipDlg::ShowTipText()
+{
+    if (!m_bUtf8File)
+    {
+        m_wndTipText.SetWindowText(m_strTipText);
+        return;
+    }
+    m_wndTipText.SetWindowTextW(Utf8ToUtf16(m_strTipText, m_strTipText.GetLength()).c_str());
 }
 
 void CTipDlg::UpdateHeader(BOOL bDidYouKnow)
@@ -170,7 +184,7 @@ void CTipDlg::OnNextTip()
     if (++m_nTipNo > m_nTipCount)
         m_nTipNo = 0;
     if (ReadTip(&m_nTipNo, &m_strTipText, FALSE))
-        m_wndTipText.SetWindowText(m_strTipText);
+        ShowTipText();
 }
 
 void CTipDlg::OnPrevTip()
@@ -180,7 +194,7 @@ void CTipDlg::OnPrevTip()
     if (--m_nTipNo <= 0)
         m_nTipNo = m_nTipCount;
     if (ReadTip(&m_nTipNo, &m_strTipText, FALSE))
-        m_wndTipText.SetWindowText(m_strTipText);
+        ShowTipText();
 }
 
 HBRUSH CTipDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)

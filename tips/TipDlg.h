@@ -36,6 +36,8 @@ protected:
     int m_nTipNo;
     int m_nTipCount;
     FILE* m_pTipsFile;
+    BOOL m_bUtf8File;           // the file began with the UTF-8 byte-order mark (seen at each rewind)
+    CString m_strCarry;         // the start of a character cut off the end of the last read (UTF-8)
     CString m_strTipsFileName;
     CStatic m_wndSide;
     CMarkupStatic m_wndHeader;
@@ -46,7 +48,9 @@ protected:
     virtual BOOL OnInitDialog() override;
 
     // The tips file reader
+    void RewindTipsFile();
     LPTSTR ReadTipLine(LPTSTR pszBuffer, int nBufferSize);
+    void CarryIncompleteCharacter(LPTSTR pszBuffer, int nBufferSize);
     int CountTips();
     BOOL ReadTip(int* pnTipNo, CString* pstrTip, BOOL bAllowWelcome);
     CString GetTipsFilePath() const;
@@ -57,6 +61,7 @@ protected:
     void FormatMissingFileText(CString strPath);
     void InitTipText();
     void UpdateHeader(BOOL bDidYouKnow);
+    void ShowTipText();
 
     // Side panel
     void DrawSidePanel(CDC* pDC);

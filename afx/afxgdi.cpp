@@ -1,7 +1,7 @@
 // GDI wrappers.
 #include "afxgdi.h"
 #include "afxwnd.h"
-#include "afxapp.h"
+#include "afxstate.h"
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
 {

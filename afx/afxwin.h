@@ -17,4 +17,5 @@
 #include "afxwnd.h"
 #include "afxctl.h"
 #include "afxdlg.h"
+#include "afxstate.h"
 #include "afxapp.h"

@@ -1,6 +1,6 @@
 // CTipDlg: the Tip of the Day dialog, its navigation, side panel and stored state.
 #include "TipDlg.h"
-#include "resource.h"
+#include "TipRes.h"
 
 #include <climits>
 

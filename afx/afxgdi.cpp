@@ -17,7 +17,7 @@ BOOL CGdiObject::DeleteObject()
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource)
 {
-    return LoadBitmap(MAKEINTRESOURCE(nIDResource));
+    return LoadBitmap(MAKEINTRESOURCEA(nIDResource));
 }
 
 BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName)

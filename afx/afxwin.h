@@ -18,4 +18,5 @@
 #include "afxctl.h"
 #include "afxdlg.h"
 #include "afxstate.h"
+#include "afxutil.h"
 #include "afxapp.h"

@@ -59,17 +59,17 @@ static int RunHtmCommand(LPCTSTR lpszURL, int nShowCmd, int nShellCode)
     if (GetRegKey(HKEY_CLASSES_ROOT, ".htm", szCommand) != ERROR_SUCCESS)
         return nShellCode;
     // The type name is at most MAX_PATH - 1 bytes, so the key path always fits.
-    lstrcat(szCommand, "\\shell\\open\\command");
+    lstrcatA(szCommand, "\\shell\\open\\command");
     if (GetRegKey(HKEY_CLASSES_ROOT, szCommand, szCommand) != ERROR_SUCCESS)
         return nShellCode;
 
     CutAtPlaceholder(szCommand);
     // One quoted argument, so that the target cannot bring arguments of its own.
     CString strArgument = QuoteArgument(lpszURL);
-    if (lstrlen(szCommand) + 1 + strArgument.GetLength() + 1 > COMMAND_BUFFER_SIZE)
+    if (lstrlenA(szCommand) + 1 + strArgument.GetLength() + 1 > COMMAND_BUFFER_SIZE)
         return nShellCode;
-    lstrcat(szCommand, " ");
-    lstrcat(szCommand, strArgument);
+    lstrcatA(szCommand, " ");
+    lstrcatA(szCommand, strArgument);
 
     return (int)::WinExec(szCommand, (UINT)nShowCmd);
 }
@@ -79,7 +79,7 @@ static int LaunchURL(LPCTSTR lpszURL, int nShowCmd, LPCTSTR lpszVerb)
 {
     if (lpszURL == NULL)
         lpszURL = "";
-    HINSTANCE hResult = ::ShellExecute(NULL, lpszVerb, lpszURL, NULL, NULL, nShowCmd);
+    HINSTANCE hResult = ::ShellExecuteA(NULL, lpszVerb, lpszURL, NULL, NULL, nShowCmd);
     int nShellCode = (int)(INT_PTR)hResult;
     if ((UINT_PTR)hResult > 32)
         return nShellCode;
@@ -102,7 +102,7 @@ BOOL OpenURL(LPCTSTR lpszURL, int nShowCmd)
 LONG GetRegKey(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPTSTR lpszData)
 {
     HKEY hKey = NULL;
-    LONG lResult = ::RegOpenKeyEx(hKeyRoot, lpszSubKey, 0, KEY_QUERY_VALUE, &hKey);
+    LONG lResult = ::RegOpenKeyExA(hKeyRoot, lpszSubKey, 0, KEY_QUERY_VALUE, &hKey);
     // Only now: the output may be the buffer that held the sub-key path.
     lpszData[0] = '\0';
     if (lResult != ERROR_SUCCESS)
@@ -115,7 +115,7 @@ LONG GetRegKey(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPTSTR lpszData)
     if (lResult == ERROR_SUCCESS)
     {
         szData[MAX_PATH - 1] = '\0';
-        lstrcpy(lpszData, szData);
+        lstrcpyA(lpszData, szData);
     }
     ::RegCloseKey(hKey);
     return lResult;

@@ -9,9 +9,7 @@ void CMarkupStatic::GetBaseLogFont(LOGFONT* pLogFont)
         *pLogFont = m_lf;
         return;
     }
-    HFONT hFont = (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0);
-    if (hFont == NULL || ::GetObjectA(hFont, sizeof(LOGFONT), pLogFont) == 0)
-        ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(LOGFONT), pLogFont);
+    AfxGetWindowLogFont(m_hWnd, pLogFont);
 }
 
 void CMarkupStatic::OnPaint()

@@ -50,32 +50,33 @@ protected:
     enum { ENTITY_MARKER = 0x01 };
     enum { HOVER_TIMER_ID = 1, HOVER_TIMER_MS = 80 };
 
-    COLORREF m_crBackground;
-    COLORREF m_crText;
-    LOGFONT m_lf;
-    BOOL m_bUseLogFont;
-    int m_nUnderline;
-    int m_nBold;
-    int m_nItalic;
-    int m_nStrikeOut;
-    int m_nSubscript;
-    int m_nSuperscript;
-    int m_nHorizontalRules;
-    int m_nRuleSize;
-    CFont m_font;
-    BOOL m_bInAnchor;
-    CPtrArray m_aLinkRects;      // RECT* in client coordinates, owned
-    CStringArray m_aLinkURLs;    // target of the entry of m_aLinkRects with the same index
-    BOOL m_bTimerRunning;
-    BOOL m_bOnLink;
-    HCURSOR m_hLinkCursor;
-    HCURSOR m_hPrevCursor;
-    int m_nLeftMargin;
-    int m_nRightMargin;
-    int m_nCurrentY;
-    BOOL m_bLineBreakRun;
-    int m_nAppCommands;
-    APP_COMMAND* m_paAppCommands;
+    // "pass" marks what every paint pass resets before it draws; ResetState resets more (see there).
+    COLORREF m_crBackground;     // background of the control and of text outside FONT BGCOLOR
+    COLORREF m_crText;           // default text colour, also of rules outside FONT COLOR
+    LOGFONT m_lf;                // the custom base font, once m_bUseLogFont
+    BOOL m_bUseLogFont;          // TRUE: passes start from m_lf instead of the window's font
+    int m_nUnderline;            // pass: depth of open U tags
+    int m_nBold;                 // pass: depth of open B tags
+    int m_nItalic;               // pass: depth of open I tags
+    int m_nStrikeOut;            // pass: depth of open STRIKE tags
+    int m_nSubscript;            // pass: depth of open SUB tags
+    int m_nSuperscript;          // pass: depth of open SUP tags
+    int m_nHorizontalRules;      // pass: rules still to draw after the current run
+    int m_nRuleSize;             // pass: rule pen width in pixels (2), also the text's drop below it
+    CFont m_font;                // the run font: the window's after attaching, then each run's
+    BOOL m_bInAnchor;            // pass: runs now drawn are link text
+    CPtrArray m_aLinkRects;      // pass: RECT* per link run, client coordinates, owned
+    CStringArray m_aLinkURLs;    // pass: target of the entry of m_aLinkRects with the same index
+    BOOL m_bTimerRunning;        // the hover poll's timer is running
+    BOOL m_bOnLink;              // the cursor was over a link at the last poll
+    HCURSOR m_hLinkCursor;       // the hand cursor over links, or NULL; destroyed with the control
+    HCURSOR m_hPrevCursor;       // the cursor the hand replaced, while one is saved
+    int m_nLeftMargin;           // pixels between the client's left edge and the text
+    int m_nRightMargin;          // pixels between the text and the client's right edge
+    int m_nCurrentY;             // pass: y of the line being laid out
+    BOOL m_bLineBreakRun;        // pass: the run is a BR or HR line break, not text
+    int m_nAppCommands;          // number of records at m_paAppCommands
+    APP_COMMAND* m_paAppCommands;  // the app-command table, owned (not its names), or NULL
 
     virtual void PreSubclassWindow() override;
 
@@ -83,7 +84,6 @@ protected:
     void ResetState();
     void InitEntityCodes();
     void RemoveLinks();
-    static HCURSOR LoadHandCursor();
     void GetBaseLogFont(LOGFONT* pLogFont);
 
     // Paint pass (OnPaint runs it on the paint DC) and its steps

@@ -4,11 +4,6 @@
 
 #include <climits>
 
-static const TCHAR s_szSection[] = "TipOfTheDay";
-static const TCHAR s_szTipNo[] = "TipNo";
-static const TCHAR s_szStartUp[] = "StartUp";
-static const TCHAR s_szTimeStamp[] = "TimeStamp";
-
 // The header: a line break, the title, a line break and a one-pixel rule in the shadow colour.
 static const TCHAR s_szHeaderFormat[] =
     "<br><b><font size=\"+8\" face=\"Times New Roman\">%s</font></b><br>"
@@ -33,7 +28,7 @@ CTipDlg::CTipDlg(LPCTSTR lpszTipsFile, CWnd* pParent)
     m_strTipsFileName = lpszTipsFile;
     m_brShadow.CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
     // Any stored value other than 0 means "show".
-    m_bShowAtStartup = AfxGetApp()->GetProfileInt(s_szSection, s_szStartUp, 1) != 0;
+    m_bShowAtStartup = AfxGetApp()->GetProfileInt(PROFILE_SECTION, PROFILE_START_UP, 1) != 0;
 }
 
 CTipDlg::~CTipDlg()
@@ -68,11 +63,11 @@ BOOL CTipDlg::OnInitDialog()
     m_btnNextTip.SetSymbolFont(16, "Wingdings", 240);  // hollow arrow pointing right
 
     m_bShowWindow = m_bShowAtStartup != 0;
-    m_chkShowAtStartup.SendMessage(BM_SETCHECK, m_bShowAtStartup ? BST_CHECKED : BST_UNCHECKED);
+    m_chkShowAtStartup.SetCheck(m_bShowAtStartup ? BST_CHECKED : BST_UNCHECKED);
 
     // The tip after the one shown last. The largest number stays as it is: it is past the last
     // tip either way, and reading it wraps to tip 1.
-    m_nTipNo = (int)AfxGetApp()->GetProfileInt(s_szSection, s_szTipNo, 0);
+    m_nTipNo = (int)AfxGetApp()->GetProfileInt(PROFILE_SECTION, PROFILE_TIP_NO, 0);
     if (m_nTipNo > 0 && m_nTipNo < INT_MAX)
         ++m_nTipNo;
 
@@ -97,11 +92,11 @@ void CTipDlg::ReadFirstTip(CString& strStoredStamp)
     CWinApp* pApp = AfxGetApp();
     CString strStamp;
     BOOL bHaveStamp = GetTimeStampText(m_pTipsFile, strStamp);
-    strStoredStamp = pApp->GetProfileString(s_szSection, s_szTimeStamp);
+    strStoredStamp = pApp->GetProfileString(PROFILE_SECTION, PROFILE_TIME_STAMP);
     // Without the file's status the stored stamp is kept and the file counts as unchanged, so
     // that the walk through the tips goes on.
     if (bHaveStamp)
-        pApp->WriteProfileString(s_szSection, s_szTimeStamp, strStamp);
+        pApp->WriteProfileString(PROFILE_SECTION, PROFILE_TIME_STAMP, strStamp);
 
     BOOL bAllowWelcome = FALSE;
     if (!strStoredStamp.IsEmpty())
@@ -145,9 +140,7 @@ void CTipDlg::InitTipText()
 {
     m_wndTipText.SetMargins(10, 20);
     LOGFONT lf;
-    HFONT hFont = (HFONT)SendMessage(WM_GETFONT);
-    if (hFont == NULL || ::GetObjectA(hFont, sizeof(lf), &lf) == 0)
-        ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
+    AfxGetWindowLogFont(m_hWnd, &lf);
     lf.lfHeight += lf.lfHeight >= 0 ? 2 : -2;
     m_wndTipText.SetLogFont(&lf);
     m_wndTipText.SetWindowText(m_strTipText);
@@ -272,14 +265,14 @@ void CTipDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos)
 void CTipDlg::OnDestroy()
 {
     if (m_chkShowAtStartup.m_hWnd != NULL)
-        m_bShowAtStartup = m_chkShowAtStartup.SendMessage(BM_GETCHECK) == BST_CHECKED;
+        m_bShowAtStartup = m_chkShowAtStartup.GetCheck() == BST_CHECKED;
     // The state is stored only for a file that was read; a missing file changes nothing.
     if (m_pTipsFile != NULL)
     {
         fclose(m_pTipsFile);
         m_pTipsFile = NULL;
-        AfxGetApp()->WriteProfileInt(s_szSection, s_szTipNo, m_nTipNo);
-        AfxGetApp()->WriteProfileInt(s_szSection, s_szStartUp, m_bShowAtStartup);
+        AfxGetApp()->WriteProfileInt(PROFILE_SECTION, PROFILE_TIP_NO, m_nTipNo);
+        AfxGetApp()->WriteProfileInt(PROFILE_SECTION, PROFILE_START_UP, m_bShowAtStartup);
     }
     CDialog::OnDestroy();
 }

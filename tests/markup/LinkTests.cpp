@@ -13,7 +13,7 @@ protected:
     CMarkupProbe& m_ctl = m_host.m_ctl;
     HFONT m_hFont = (HFONT)m_host.m_font.m_hObject;
     int m_h = 0;
-    HCURSOR m_hCross = ::LoadCursor(NULL, IDC_CROSS);
+    HCURSOR m_hCross = ::LoadCursorA(NULL, IDC_CROSS);
 
     void SetUp() override
     {
@@ -33,18 +33,8 @@ protected:
     {
         CPoint pt = m_host.ToScreen(x, y);
         MoveCursorTo(pt);
-        INPUT inputs[3];
-        ZeroMemory(inputs, sizeof(inputs));
-        for (INPUT& input : inputs)
-        {
-            input.type = INPUT_MOUSE;
-            input.mi.dx = (pt.x * 65536 + 65535) / ::GetSystemMetrics(SM_CXSCREEN);
-            input.mi.dy = (pt.y * 65536 + 65535) / ::GetSystemMetrics(SM_CYSCREEN);
-            input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-        }
-        inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-        inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-        ::SendInput(3, inputs, sizeof(INPUT));
+        SendMouseMove(pt);
+        SendLeftClick();
         PumpMessages(100);
     }
 };

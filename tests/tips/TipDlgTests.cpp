@@ -482,6 +482,7 @@ TEST_F(TipDialog, AppCommandTableReachesTheTipControl)
     dlg.DoModal();
     ASSERT_FALSE(rcInk.IsRectEmpty());
     ASSERT_EQ(1, wndTarget.Count(WM_APP + 0x64));
+    ASSERT_RECORDED(wndTarget, WM_APP + 0x64);
     EXPECT_EQ(42u, wndTarget.Last(WM_APP + 0x64)->wParam);
     wndTarget.DestroyWindow();
 }

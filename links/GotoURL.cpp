@@ -2,6 +2,7 @@
 #include "GotoURL.h"
 
 #include <string.h>
+#include <string>
 
 // The command buffer holds first the key path of the open command, then the command line.
 static const int COMMAND_BUFFER_SIZE = 2 * MAX_PATH;
@@ -74,12 +75,36 @@ static int RunHtmCommand(LPCTSTR lpszURL, int nShowCmd, int nShellCode)
     return (int)::WinExec(szCommand, (UINT)nShowCmd);
 }
 
+// Text of the ANSI code page as UTF-16, for the wide shell call.
+static std::wstring WideFromAnsi(LPCSTR lpsz)
+{
+    int nChars = ::MultiByteToWideChar(CP_ACP, 0, lpsz, -1, NULL, 0);
+    if (nChars <= 0)
+        return std::wstring();
+    std::wstring str((size_t)nChars, L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, lpsz, -1, &str[0], nChars);
+    str.resize((size_t)nChars - 1);
+    return str;
+}
+
+// The shell with the verb, through its wide entry point (the ANSI one only converts and calls it).
+static HINSTANCE ShellOpen(LPCTSTR lpszVerb, LPCTSTR lpszURL, int nShowCmd)
+{
+    std::wstring strVerb = WideFromAnsi(lpszVerb);
+    std::wstring strURL = WideFromAnsi(lpszURL);
+    return ::ShellExecuteW(NULL, strVerb.c_str(), strURL.c_str(), NULL, NULL, nShowCmd);
+}
+
 // Both forms of the launch: the shell with the verb, then the ".htm" command.
 static int LaunchURL(LPCTSTR lpszURL, int nShowCmd, LPCTSTR lpszVerb)
 {
     if (lpszURL == NULL)
         lpszURL = "";
-    HINSTANCE hResult = ::ShellExecuteA(NULL, lpszVerb, lpszURL, NULL, NULL, nShowCmd);
+    // Wine's shell copies the target into fixed stack buffers and overruns them from about 980
+    // characters on, in ShellExecuteA and ShellExecuteW alike; such a target is refused here.
+    if (lstrlenA(lpszURL) > GOTOURL_MAX_TARGET)
+        return SE_ERR_FNF;
+    HINSTANCE hResult = ShellOpen(lpszVerb, lpszURL, nShowCmd);
     int nShellCode = (int)(INT_PTR)hResult;
     if ((UINT_PTR)hResult > 32)
         return nShellCode;

@@ -229,7 +229,9 @@ void CLinkLabel::OnClicked()
 {
     // The poll keeps running until it sees the cursor outside.
     m_bOverControl = FALSE;
-    int nResult = m_bGotoURL ? GotoURL(m_strURL, SW_SHOW, m_bNewWindow) : 33;
+    // A copy: the shell may pump messages, and a handler may set another URL meanwhile.
+    CString strURL = m_strURL;
+    int nResult = m_bGotoURL ? GotoURL(strURL, SW_SHOW, m_bNewWindow) : 33;
     m_bVisited = nResult > 32;
     if (m_bVisited)
         SetVisited(TRUE);

@@ -143,17 +143,11 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
     m_bLineBreakRun = FALSE;
 }
 
-// TRUE when lstrcmpA finds the run equal to "\r\n". That comparison is linguistic, and control
-// characters weigh nothing in it, but a visible ASCII character always makes a difference: such a
-// run, nearly every run of text, is told apart without the call.
+// TRUE when the run is exactly the two bytes "\r\n". A linguistic comparison would not do: it
+// gives control characters and the soft hyphen no weight, so "\xAD\r\n" would count too.
 BOOL CMarkupStatic::IsLineBreakRun(const CString& strRun)
 {
-    for (LPCTSTR psz = strRun; *psz != '\0'; psz++)
-    {
-        if (*psz > ' ' && *psz < 0x7F)
-            return FALSE;
-    }
-    return lstrcmpA(strRun, "\r\n") == 0;
+    return strRun.GetLength() == 2 && strRun[0] == '\r' && strRun[1] == '\n';
 }
 
 // Makes the run font from lfCur and the counters and reads its metrics. The font and the run's

@@ -3,6 +3,7 @@
 #include "TipRes.h"
 
 #include <climits>
+#include <mbstring.h>
 
 // The header: a line break, the title, a line break and a one-pixel rule in the shadow colour.
 static const TCHAR s_szHeaderFormat[] =
@@ -114,6 +115,42 @@ void CTipDlg::ReadFirstTip(CString& strStoredStamp)
     ReadTip(&m_nTipNo, &m_strTipText, bAllowWelcome);
 }
 
+// The path in szPath, of MAX_PATH bytes: whole when it fits, else its root, "..." and as much of its
+// end as fits, from a backslash on where one allows it. PathCompactPathA is only safe below
+// MAX_PATH: beyond it the platform converts into a fixed buffer and leaves it without its end.
+static void ShortenToMaxPath(LPCTSTR lpszPath, LPTSTR szPath)
+{
+    int nLength = lstrlen(lpszPath);
+    if (nLength < MAX_PATH)
+    {
+        lstrcpyn(szPath, lpszPath, MAX_PATH);
+        return;
+    }
+    LPCTSTR pszRoot = (LPCTSTR)_mbschr((const unsigned char*)lpszPath, '\\');
+    int nRoot = pszRoot != NULL && pszRoot - lpszPath < MAX_PATH / 4 ? (int)(pszRoot - lpszPath) + 1 : 0;
+    const int nRoom = MAX_PATH - 1 - nRoot - 3;
+    // The first whole character from which the rest fits, preferring a backslash.
+    LPCTSTR pszTail = NULL;
+    LPCTSTR pszFits = NULL;
+    for (LPCTSTR p = lpszPath + nRoot; *p != '\0'; p = ::CharNextA(p))
+    {
+        if (lpszPath + nLength - p > nRoom)
+            continue;
+        if (pszFits == NULL)
+            pszFits = p;
+        if (*p == '\\')
+        {
+            pszTail = p;
+            break;
+        }
+    }
+    if (pszTail == NULL)
+        pszTail = pszFits != NULL ? pszFits : lpszPath + nLength;
+    lstrcpyn(szPath, lpszPath, nRoot + 1);
+    lstrcat(szPath, "...");
+    lstrcat(szPath, pszTail);
+}
+
 // The missing-file text: the upper-cased path, shortened to the tip control's width; the
 // navigation buttons are disabled.
 void CTipDlg::FormatMissingFileText(CString strPath)
@@ -121,15 +158,15 @@ void CTipDlg::FormatMissingFileText(CString strPath)
     CString strFormat;
     strFormat.LoadString(IDS_TIP_FILE_MISSING);
     strPath.MakeUpper();
-    LPTSTR pszPath = strPath.GetBuffer(MAX_PATH);
+    TCHAR szPath[MAX_PATH];
+    ShortenToMaxPath(strPath, szPath);
     {
         CClientDC dc(this);
         CRect rcTip;
         m_wndTipText.GetClientRect(&rcTip);
-        ::PathCompactPathA(dc.m_hDC, pszPath, rcTip.Width() - 4);
+        ::PathCompactPathA(dc.m_hDC, szPath, rcTip.Width() - 4);
     }
-    m_strTipText.Format(strFormat, pszPath);
-    strPath.ReleaseBuffer();
+    m_strTipText.Format(strFormat, szPath);
 
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TIP_NEXT), FALSE);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TIP_PREV), FALSE);

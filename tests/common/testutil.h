@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afxwin.h"
+#include <gtest/gtest.h>
 #include <vector>
 #include <string>
 
@@ -56,6 +57,12 @@ public:
 protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
+
+// Before a test reads the last recorded message or the last element of a list: fails the test
+// (and returns from it) instead of reading past the end.
+#define ASSERT_RECORDED(wnd, message) \
+    ASSERT_NE(nullptr, (wnd).Last(message)) << "no " #message " was recorded"
+#define ASSERT_NOT_EMPTY(list) ASSERT_FALSE((list).empty()) << #list " is empty"
 
 // Runs the messages of the thread for about nMilliseconds, with the framework's pre-translation.
 void PumpMessages(DWORD nMilliseconds = 0);

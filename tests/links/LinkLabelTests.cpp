@@ -517,6 +517,7 @@ TEST_F(LinkLabelClickTest, ClickOpensTheURLAndTurnsVisited)
     m_label.SetURL(TestFolder().File("label.htm"));
     Click();
     ASSERT_TRUE(m_recording.Wait());
+    ASSERT_NOT_EMPTY(m_recording.ShellArgs());
     EXPECT_STREQ(TestFolder().File("label.htm"), m_recording.ShellArgs().back().c_str());
     EXPECT_TRUE(m_label.m_bVisited);
     CScreenPixels pixels = Pixels();
@@ -553,6 +554,23 @@ TEST_F(LinkLabelClickTest, FailedOpenLeavesTheLabelNotVisited)
     m_label.SetVisited(TRUE);
     Click();
     EXPECT_FALSE(m_label.m_bVisited);
+}
+
+TEST_F(LinkLabelClickTest, LongURLsAreRefusedWithoutCrashing)
+{
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+    ASSERT_TRUE(assoc.IsRegistered());
+    Attach("Write to us");
+    for (size_t nLength : { 1000u, 2084u, 100000u })
+    {
+        std::string url = "pelorintest:" + std::string(nLength - 12, 'u');
+        m_label.SetURL(url.c_str());
+        EXPECT_EQ(url.size(), (size_t)m_label.m_strURL.GetLength());
+        m_label.SetVisited(TRUE);
+        Click();
+        EXPECT_FALSE(m_label.m_bVisited) << nLength;
+        EXPECT_TRUE(m_recording.NothingArrives(100)) << nLength;
+    }
 }
 
 TEST_F(LinkLabelClickTest, ClickEndsHoverButThePollGoesOn)
@@ -593,6 +611,7 @@ TEST_F(LinkLabelClickTest, ParentHearsOfClicksOnlyWhenAsked)
         ASSERT_EQ(c.nExpected, m_parent.Count(WM_VESKARO_CLICKED)) << c.bNotify << c.bOpens;
         if (c.nExpected > 0)
         {
+            ASSERT_RECORDED(m_parent, WM_VESKARO_CLICKED);
             EXPECT_EQ((WPARAM)kLabelID, m_parent.Last(WM_VESKARO_CLICKED)->wParam);
             EXPECT_EQ(0, m_parent.Last(WM_VESKARO_CLICKED)->lParam);
         }

@@ -211,6 +211,7 @@ TEST_F(MarkupLinks, TargetsOfAppCommandsInEveryForm)
         EXPECT_EQ(target.Received(), c.bSent ? 1 : 0) << c.pszTarget;
         if (c.bSent)
         {
+            ASSERT_RECORDED(target, WM_APP_COMMAND) << c.pszTarget;
             EXPECT_EQ(target.Last(WM_APP_COMMAND)->wParam, 2u);
             EXPECT_EQ(target.Last(WM_APP_COMMAND)->lParam, 0);
         }
@@ -252,9 +253,11 @@ TEST_F(MarkupLinks, AClickOnALinkSendsItsCommandBeforeReturning)
 
     ClickAt(W("first gap ") + 3, m_h / 2);
     ASSERT_EQ(target.Received(), 1);
+    ASSERT_RECORDED(target, WM_APP_COMMAND);
     EXPECT_EQ(target.Last(WM_APP_COMMAND)->wParam, 8u);
     ClickAt(2, m_h / 2);
     ASSERT_EQ(target.Received(), 2);
+    ASSERT_RECORDED(target, WM_APP_COMMAND);
     EXPECT_EQ(target.Last(WM_APP_COMMAND)->wParam, 7u);
     // Away from every link nothing happens.
     ClickAt(W("first g"), m_h / 2);
@@ -276,6 +279,25 @@ TEST_F(MarkupLinks, WithoutAHandCursorLinksStillWork)
     EXPECT_EQ(::GetCursor(), m_hCross);
     ClickAt(2, 2);
     EXPECT_EQ(target.Received(), 1);
+}
+
+TEST_F(MarkupLinks, LongTargetsAreRefusedWithoutCrashing)
+{
+    CUrlRecording recording;
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+    ASSERT_TRUE(assoc.IsRegistered());
+    int i = 0;
+    for (size_t nLength : { 1000u, 2084u, 100000u })
+    {
+        std::string target = "pelorintest:" + std::string(nLength - 12, 't');
+        m_ctl.SetWindowText(("<a href=" + target + ">open it</a>").c_str());
+        ASSERT_EQ(m_ctl.m_aLinkURLs.GetSize(), 1) << nLength;
+        EXPECT_EQ(target, (LPCTSTR)m_ctl.m_aLinkURLs[0]) << nLength;
+        EXPECT_FALSE(m_ctl.GotoLink(target.c_str(), SW_SHOW)) << nLength;
+        recording.Reset();
+        ClickAt(3 + 8 * i++, m_h / 2);
+        EXPECT_TRUE(recording.NothingArrives(100)) << nLength;
+    }
 }
 
 TEST_F(MarkupLinks, OtherTargetsReachTheLauncher)

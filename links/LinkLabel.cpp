@@ -2,12 +2,10 @@
 #include "LinkLabel.h"
 #include "GotoURL.h"
 
-const UINT WM_VESKARO_CLICKED = ::RegisterWindowMessage("WM_VESKARO_CLICKED");
+const UINT WM_VESKARO_CLICKED = ::RegisterWindowMessageA("WM_VESKARO_CLICKED");
 
 static const UINT HOVER_POLL_MS = 100;
 static const UINT_PTR TOOL_ID = 1;
-// The hand cursor of the help viewer, for systems whose cursor set has no IDC_HAND.
-static const int WINHLP_HAND_CURSOR = 106;
 
 BEGIN_MESSAGE_MAP(CLinkLabel, CStatic)
     ON_WM_CTLCOLOR_REFLECT()
@@ -56,7 +54,7 @@ CLinkLabel::~CLinkLabel()
 void CLinkLabel::PreSubclassWindow()
 {
     // Clicks on a static control produce STN_CLICKED only with SS_NOTIFY.
-    ::SetWindowLong(m_hWnd, GWL_STYLE, (LONG)(GetStyle() | SS_NOTIFY));
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, (LONG)(GetStyle() | SS_NOTIFY));
 
     if (m_strURL.IsEmpty())
         GetWindowText(m_strURL);
@@ -70,7 +68,7 @@ void CLinkLabel::PreSubclassWindow()
         hFont = (HFONT)::GetStockObject(ANSI_VAR_FONT);
     LOGFONT lf;
     ZeroMemory(&lf, sizeof(lf));
-    ::GetObject(hFont, sizeof(lf), &lf);
+    ::GetObjectA(hFont, sizeof(lf), &lf);
     // A label attached a second time makes its fonts afresh rather than leaking the old ones.
     m_fontStandard.DeleteObject();
     m_fontUnderline.DeleteObject();
@@ -242,28 +240,8 @@ void CLinkLabel::FitWindowToText()
 
 void CLinkLabel::LoadLinkCursor()
 {
-    if (m_hLinkCursor != NULL)
-        return;
-    HCURSOR hCursor = ::LoadCursor(NULL, IDC_HAND);
-    if (hCursor != NULL)
-    {
-        m_hLinkCursor = hCursor;
-        return;
-    }
-
-    char szPath[MAX_PATH] = "";
-    UINT nLength = ::GetWindowsDirectory(szPath, MAX_PATH);
-    static const char szHelpViewer[] = "\\winhlp32.exe";
-    if (nLength == 0 || nLength + sizeof(szHelpViewer) > MAX_PATH)
-        return;
-    lstrcat(szPath, szHelpViewer);
-    HMODULE hModule = ::LoadLibrary(szPath);
-    if (hModule == NULL)
-        return;
-    hCursor = ::LoadCursor(hModule, MAKEINTRESOURCE(WINHLP_HAND_CURSOR));
-    if (hCursor != NULL)
-        m_hLinkCursor = (HCURSOR)::CopyIcon((HICON)hCursor);
-    ::FreeLibrary(hModule);
+    if (m_hLinkCursor == NULL)
+        m_hLinkCursor = AfxLoadHandCursor();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -286,9 +264,12 @@ void CLinkLabel::OnClicked()
 {
     // The poll keeps running until it sees the cursor outside.
     m_bOverControl = FALSE;
+    // A copy: the shell may pump messages, and a handler may set another URL meanwhile.
+    CString strURL = m_strURL;
+    std::wstring strURLW = m_strURLW;
     int nResult = 33;
     if (m_bGotoURL)
-        nResult = m_bUnicodeURL ? GotoURLW(m_strURLW.c_str(), SW_SHOW, m_bNewWindow) : GotoURL(m_strURL, SW_SHOW, m_bNewWindow);
+        nResult = m_bUnicodeURL ? GotoURLW(strURLW.c_str(), SW_SHOW, m_bNewWindow) : GotoURL(strURL, SW_SHOW, m_bNewWindow);
     m_bVisited = nResult > 32;
     if (m_bVisited)
         SetVisited(TRUE);

@@ -215,18 +215,19 @@ std::wstring CMarkupStatic::GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed)
     return strWord;
 }
 
+// Lays the run out from x on the current line: each pass of the loop measures one line, then
+// draws it. Returns where the last line drawn ends (relative to rc.left); rc.top follows the lines.
 int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
 {
     if (IsBelowBottom(rc))
         return 0;
 
     ::SetTextJustification(hDC, 0, 0);
-    std::wstring strLine;
-    BOOL bLineFeed = FALSE;
     int nResult = 0;
     LPCTSTR lpsz = lpszText;
 
     // Leading spaces are drawn in the middle of a line, dropped at its start.
+    std::wstring strLine;
     while (*lpsz == ' ')
     {
         if (x != 0)
@@ -234,50 +235,69 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
         lpsz++;
     }
 
-    // sizeLine is the extent of strLine once bLineMeasured: a line is not measured again when it
-    // is drawn, except for one of leading spaces only.
-    SIZE sizeLine = { 0, 0 };
-    BOOL bLineMeasured = FALSE;
     for (;;)
     {
-        LPCTSTR lpszWord = lpsz;
-        std::wstring strWord = GetNextWord(lpsz, bLineFeed);
-        std::wstring strTry = strLine + strWord;
-        SIZE size = m_fallback.Measure(hDC, strTry.data(), (int)strTry.size());
-        // Too wide when the line would end less than 3 pixels before the right edge.
-        BOOL bTooWide = size.cx >= (long long)rc.right - rc.left - x - 2;
-        if (!bTooWide || strLine.empty())
-        {
-            // A word wider than a whole line overflows instead of being split; strTry is that word.
-            strLine.swap(strTry);
-            sizeLine = size;
-            bLineMeasured = TRUE;
-            bTooWide = FALSE;
-        }
-        if (!bLineFeed && !bTooWide && *lpsz != '\0')
-            continue;
-
-        if (strLine.empty())
+        SIZE sizeLine = { 0, 0 };
+        BOOL bLineFeed = FALSE;
+        if (!MeasureLine(hDC, lpsz, strLine, rc, x, sizeLine, bLineFeed))
             break;
-        if (bTooWide)
-            lpsz = lpszWord;
-        if (!bLineMeasured)
-            sizeLine = m_fallback.Measure(hDC, strLine.data(), (int)strLine.size());
-        size = sizeLine;
-        nResult = AddSaturated(x, size.cx);
-        if (m_nCurrentY <= (long long)rc.bottom - size.cy)
-        {
-            m_fallback.Draw(hDC, AddSaturated(rc.left, x), m_nCurrentY, strLine.data(), (int)strLine.size());
-            if (*lpsz != '\0' || bLineFeed)
-                m_nCurrentY = AddSaturated(m_nCurrentY, size.cy);
-        }
+        nResult = AddSaturated(x, sizeLine.cx);
+        DrawLine(hDC, strLine, rc, x, sizeLine.cy, *lpsz != '\0' || bLineFeed);
         x = 0;
         ::SetTextJustification(hDC, 0, 0);
         strLine.clear();
-        bLineMeasured = FALSE;
     }
 
     ::SetTextJustification(hDC, 0, 0);
     rc.top = m_nCurrentY > rc.bottom ? rc.bottom : m_nCurrentY;
     return nResult;
+}
+
+// Adds words from lpsz to strLine while it fits between x and the right edge, up to a line feed
+// or the end; the first word of a line always goes on (a word wider than a line overflows instead
+// of being split). sizeLine is then the extent of strLine; FALSE when the line is empty.
+BOOL CMarkupStatic::MeasureLine(HDC hDC, LPCTSTR& lpsz, std::wstring& strLine, const RECT& rc, int x,
+                                SIZE& sizeLine, BOOL& bLineFeed)
+{
+    // A line is measured once per word added, not again for drawing, except for one of leading
+    // spaces only that the next word did not join.
+    BOOL bLineMeasured = FALSE;
+    for (;;)
+    {
+        LPCTSTR lpszWord = lpsz;
+        std::wstring strTry = strLine + GetNextWord(lpsz, bLineFeed);
+        SIZE size = m_fallback.Measure(hDC, strTry.data(), (int)strTry.size());
+        // Too wide when the line would end less than 3 pixels before the right edge.
+        BOOL bTooWide = size.cx >= (long long)rc.right - rc.left - x - 2;
+        if (!bTooWide || strLine.empty())
+        {
+            strLine.swap(strTry);
+            sizeLine = size;
+            bLineMeasured = TRUE;
+            bTooWide = FALSE;
+        }
+        if (bTooWide)
+        {
+            lpsz = lpszWord;
+            break;
+        }
+        if (bLineFeed || *lpsz == '\0')
+            break;
+    }
+    if (strLine.empty())
+        return FALSE;
+    if (!bLineMeasured)
+        sizeLine = m_fallback.Measure(hDC, strLine.data(), (int)strLine.size());
+    return TRUE;
+}
+
+// Draws the line at x on the current line when its height cy still fits above the bottom, and
+// moves the current line down when more text follows (bMore).
+void CMarkupStatic::DrawLine(HDC hDC, const std::wstring& strLine, const RECT& rc, int x, int cy, BOOL bMore)
+{
+    if (m_nCurrentY > (long long)rc.bottom - cy)
+        return;
+    m_fallback.Draw(hDC, AddSaturated(rc.left, x), m_nCurrentY, strLine.data(), (int)strLine.size());
+    if (bMore)
+        m_nCurrentY = AddSaturated(m_nCurrentY, cy);
 }

@@ -51,3 +51,43 @@ CString AfxGetExecutableFolder()
         *pszBackslash = '\0';
     return szPath;
 }
+
+// The window property that holds the procedure below UnicodeTextProc.
+static const char s_szBelowTextProc[] = "AfxUseUnicodeText.Below";
+
+// The procedures of the class library are ANSI, and a text message that passes them is converted
+// to the ANSI code page. Above them this procedure answers the text messages in Unicode, so that
+// SetWindowTextW and GetWindowTextW (of this or another process) see the exact text. WM_SETTEXT
+// still passes down first, for whatever the procedures below do with it; the exact text is stored
+// after it.
+static LRESULT CALLBACK UnicodeTextProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC pfnBelow = (WNDPROC)::GetPropA(hWnd, s_szBelowTextProc);
+    switch (message)
+    {
+    case WM_SETTEXT:
+    {
+        LRESULT lResult = ::CallWindowProcW(pfnBelow, hWnd, message, wParam, lParam);
+        ::DefWindowProcW(hWnd, message, wParam, lParam);
+        return lResult;
+    }
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    case WM_NCDESTROY:
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)pfnBelow);
+        ::RemovePropA(hWnd, s_szBelowTextProc);
+        break;
+    }
+    return ::CallWindowProcW(pfnBelow, hWnd, message, wParam, lParam);
+}
+
+void AfxUseUnicodeText(HWND hWnd)
+{
+    // Once per window: a second procedure would find the first as the one below it.
+    if (hWnd == NULL || ::GetPropA(hWnd, s_szBelowTextProc) != NULL)
+        return;
+    WNDPROC pfnBelow = (WNDPROC)::GetWindowLongPtrW(hWnd, GWLP_WNDPROC);
+    ::SetPropA(hWnd, s_szBelowTextProc, (HANDLE)pfnBelow);
+    ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)UnicodeTextProc);
+}

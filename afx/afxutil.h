@@ -1,4 +1,4 @@
-// afxutil.h: AfxGetWindowLogFont, AfxLoadHandCursor, AfxGetExecutableFolder
+// afxutil.h: AfxGetWindowLogFont, AfxLoadHandCursor, AfxGetExecutableFolder, AfxUseUnicodeText
 #pragma once
 
 #include <windows.h>
@@ -14,3 +14,9 @@ HCURSOR AfxLoadHandCursor();
 
 // The folder of the executable without a trailing backslash.
 CString AfxGetExecutableFolder();
+
+// Makes the window answer its text messages in Unicode whatever the procedures of the class
+// library below do with them, so that a text set with SetWindowTextW is kept and read back exactly.
+// Call it on a subclassed window, before the first Unicode text; the window keeps it until it is
+// destroyed.
+void AfxUseUnicodeText(HWND hWnd);

@@ -172,6 +172,7 @@ void CLinkLabel::SetLabelTextW(LPCWSTR lpszText)
 {
     if (lpszText == NULL)
         return;
+    AfxUseUnicodeText(m_hWnd);
     ::SetWindowTextW(m_hWnd, L"");
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     ::SetWindowTextW(m_hWnd, lpszText);

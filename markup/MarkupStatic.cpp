@@ -4,8 +4,6 @@
 #include "Utf8Text.h"
 #include <vector>
 
-const char CMarkupStatic::s_szBelowTextProc[] = "CMarkupStatic.BelowTextProc";
-
 BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_WM_PAINT()
     ON_WM_TIMER()
@@ -97,7 +95,7 @@ void CMarkupStatic::SetWindowText(LPCTSTR lpszString)
 void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
 {
     ResetState();
-    InstallUnicodeTextProc();
+    AfxUseUnicodeText(m_hWnd);
     ::SetWindowTextW(m_hWnd, lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
@@ -119,42 +117,6 @@ CString CMarkupStatic::GetWindowTextUtf8() const
     }
     std::string str = Utf16ToUtf8(buffer.data(), nLength > 0 ? nLength : 0);
     return CString(str.data(), (int)str.size());
-}
-
-// The procedures of the class library are ANSI, and a text message that passes them is converted
-// to the ANSI code page. Above them this procedure answers the text messages in Unicode, so that
-// SetWindowTextW and GetWindowTextW (of this or another process) see the exact text. WM_SETTEXT
-// still passes down first, for whatever the procedures below do with it; the exact text is stored
-// after it.
-LRESULT CALLBACK CMarkupStatic::UnicodeTextProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    WNDPROC pfnBelow = (WNDPROC)::GetPropA(hWnd, s_szBelowTextProc);
-    switch (message)
-    {
-    case WM_SETTEXT:
-    {
-        LRESULT lResult = ::CallWindowProcW(pfnBelow, hWnd, message, wParam, lParam);
-        ::DefWindowProcW(hWnd, message, wParam, lParam);
-        return lResult;
-    }
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-        return ::DefWindowProcW(hWnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)pfnBelow);
-        ::RemovePropA(hWnd, s_szBelowTextProc);
-        break;
-    }
-    return ::CallWindowProcW(pfnBelow, hWnd, message, wParam, lParam);
-}
-
-void CMarkupStatic::InstallUnicodeTextProc()
-{
-    if (m_hWnd == NULL || (WNDPROC)::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == UnicodeTextProc)
-        return;
-    WNDPROC pfnBelow = (WNDPROC)::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC);
-    ::SetPropA(m_hWnd, s_szBelowTextProc, (HANDLE)pfnBelow);
-    ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, (LONG_PTR)UnicodeTextProc);
 }
 
 COLORREF CMarkupStatic::SetBkColor(COLORREF crColor)

@@ -138,9 +138,6 @@ protected:
     static int ReadNumericReference(LPCTSTR psz, int nLength, DWORD& dwCode);
     static void AppendCharacterReference(std::string& strResult, DWORD dwCode);
     CString GetWindowTextUtf8() const;
-    static LRESULT CALLBACK UnicodeTextProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-    void InstallUnicodeTextProc();
-    static const char s_szBelowTextProc[];  // window property: the procedure below UnicodeTextProc
 
     // Links
     int FindLinkAt(POINT ptScreen) const;

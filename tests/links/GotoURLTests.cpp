@@ -364,3 +364,36 @@ TEST_F(GetRegKeyTest, KeyWithoutDefaultValueReadsAsEmpty)
 }
 
 }  // namespace
+
+// A Unicode target: ASCII takes the ANSI path; anything else reaches the fallback command exactly,
+// as one quoted argument, and a long one is refused like an ANSI one.
+TEST_F(GotoURLTest, UnicodeTargetsReachTheFallbackExactly)
+{
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+    ASSERT_TRUE(assoc.IsRegistered());
+    const std::wstring targets[] = {
+        L"pelorintest:ascii",
+        L"pelorintest:\u0141\u00F3d\u017A/\u0395\u03BB\u03BB\u03AC\u03B4\u03B1",
+        L"pelorintest:\xD83D\xDE00 \"quoted\" back\\\\",
+    };
+    for (const std::wstring& target : targets)
+    {
+        m_recording.Reset();
+        EXPECT_GT(GotoURLW(target.c_str(), SW_SHOW, FALSE), 32);
+        ASSERT_TRUE(m_recording.Wait());
+        std::vector<std::wstring> args = m_recording.WideShellArgs();
+        ASSERT_EQ(2u, args.size());
+        EXPECT_EQ(target, args[1]);
+        m_recording.Reset();
+        EXPECT_TRUE(OpenURLW(target.c_str(), SW_SHOW));
+        ASSERT_TRUE(m_recording.Wait());
+        ASSERT_NOT_EMPTY(m_recording.WideShellArgs());
+        EXPECT_EQ(target, m_recording.WideShellArgs().back());
+    }
+    m_recording.Reset();
+    EXPECT_EQ(36, GotoURLW(L"", SW_SHOW, FALSE));
+    EXPECT_EQ(36, GotoURLW(NULL, SW_SHOW, FALSE));
+    std::wstring longTarget = L"pelorintest:\u00FC" + std::wstring(GOTOURL_MAX_TARGET, L'x');
+    EXPECT_LE(GotoURLW(longTarget.c_str(), SW_SHOW, FALSE), 32);
+    EXPECT_TRUE(m_recording.NothingArrives());
+}

@@ -353,6 +353,32 @@ TEST_F(LinkLabelTest, SetLabelTextReplacesTheTextAndFits)
     EXPECT_STREQ("Short", m_label.m_strURL) << "the URL stays";
 }
 
+TEST_F(LinkLabelTest, UnicodeTextAndURLAreKeptExactly)
+{
+    const std::wstring text = L"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1 \u2013 \u0141\u00F3d\u017A";
+    const std::wstring url = L"http://example.org/\u0395\u03BB\u03BB\u03AC\u03B4\u03B1/\xD83D\xDE00";
+    Attach("Short");
+    m_label.SetLabelTextW(text.c_str());
+    WCHAR szText[64] = L"";
+    ::GetWindowTextW(m_hStatic, szText, 64);
+    EXPECT_EQ(text, szText);
+    HDC hdc = ::GetDC(NULL);
+    HGDIOBJ hOld = ::SelectObject(hdc, m_fontUnderlined);
+    SIZE size = { 0, 0 };
+    ::GetTextExtentPoint32W(hdc, text.c_str(), (int)text.size(), &size);
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(NULL, hdc);
+    EXPECT_EQ(size.cx, Placement().Width());
+
+    m_label.SetURL(url.c_str());
+    WCHAR szTool[256] = L"";
+    TOOLINFOW ti = { TTTOOLINFOW_V2_SIZE, 0, m_hStatic, 1, { 0, 0, 0, 0 }, NULL, szTool, 0, NULL };
+    ::SendMessageW(m_label.m_wndToolTip.m_hWnd, TTM_GETTEXTW, 256, (LPARAM)&ti);
+    EXPECT_EQ(url, szTool);
+    ::GetWindowTextW(m_hStatic, szText, 64);
+    EXPECT_EQ(text, szText) << "the text stays";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Colours
 
@@ -522,6 +548,21 @@ TEST_F(LinkLabelClickTest, ClickOpensTheURLAndTurnsVisited)
     EXPECT_TRUE(m_label.m_bVisited);
     CScreenPixels pixels = Pixels();
     EXPECT_GT(pixels.Count(CRect(0, 0, pixels.Width(), pixels.Height()), kVisited), 10);
+}
+
+TEST_F(LinkLabelClickTest, AUnicodeURLReachesTheBrowserExactly)
+{
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+    ASSERT_TRUE(assoc.IsRegistered());
+    const std::wstring url = L"pelorintest:Gr\u00FC\u00DFe/\u0395\u03BB\u03BB\u03AC\u03B4\u03B1/\xD83D\xDE00 \"x\"";
+    Attach("Unicode");
+    m_label.SetURL(url.c_str());
+    Click();
+    ASSERT_TRUE(m_recording.Wait());
+    std::vector<std::wstring> args = m_recording.WideShellArgs();
+    ASSERT_NOT_EMPTY(args);
+    EXPECT_EQ(url, args.back());
+    EXPECT_TRUE(m_label.m_bVisited);
 }
 
 TEST_F(LinkLabelClickTest, ClickWithOpeningSwitchedOffOnlyTurnsVisited)

@@ -2,6 +2,7 @@
 // character references, wrapping of non-ASCII words and the faces that draw what the font lacks
 #include "MarkupTestUtil.h"
 #include "Utf8Text.h"
+#include "HtmAssociation.h"
 
 namespace
 {
@@ -254,4 +255,20 @@ TEST_F(MarkupUnicode, GlyphsReachTheScreen)
     m_ctl.UpdateWindow();
     PumpMessages(50);
     EXPECT_TRUE(CScreenPixels(m_ctl.m_hWnd).Ink(::GetSysColor(COLOR_WINDOW)).IsRectEmpty());
+}
+
+TEST_F(MarkupUnicode, ALinkWithAUnicodeTargetOpensItExactly)
+{
+    CUrlRecording recording;
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+    ASSERT_TRUE(assoc.IsRegistered());
+    const std::wstring target = L"pelorintest:\u0395\u03BB\u03BB\u03AC\u03B4\u03B1/\u20AC/\xD83D\xDE00";
+    PaintW(L"<a href=" + target + L">\u039B\u03AF\u03BD\u03BA</a>");
+    ASSERT_EQ(m_ctl.m_aLinkURLs.GetSize(), 1);
+    EXPECT_EQ(m_ctl.LinkTarget(0), target);
+    EXPECT_TRUE(m_ctl.GotoLink(m_ctl.m_aLinkURLs[0], SW_SHOW));
+    ASSERT_TRUE(recording.Wait());
+    std::vector<std::wstring> args = recording.WideShellArgs();
+    ASSERT_FALSE(args.empty());
+    EXPECT_EQ(target, args.back());
 }

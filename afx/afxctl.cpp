@@ -51,6 +51,18 @@ void CToolTipCtrl::UpdateTipText(LPCTSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
     ::SendMessageA(m_hWnd, TTM_UPDATETIPTEXTA, 0, (LPARAM)&ti);
 }
 
+void CToolTipCtrl::UpdateTipText(LPCWSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
+{
+    TOOLINFOW ti;
+    ZeroMemory(&ti, sizeof(ti));
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    ti.hwnd = pWnd->m_hWnd;
+    ti.uId = nIDTool;
+    ti.hinst = AfxGetResourceHandle();
+    ti.lpszText = (LPWSTR)lpszText;
+    ::SendMessageW(m_hWnd, TTM_UPDATETIPTEXTW, 0, (LPARAM)&ti);
+}
+
 void CToolTipCtrl::GetText(CString& str, CWnd* pWnd, UINT_PTR nIDTool) const
 {
     // TTM_GETTEXT has no size argument; 1024 bytes is what the control itself keeps at most.

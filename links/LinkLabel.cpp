@@ -2,12 +2,10 @@
 #include "LinkLabel.h"
 #include "GotoURL.h"
 
-const UINT WM_VESKARO_CLICKED = ::RegisterWindowMessage("WM_VESKARO_CLICKED");
+const UINT WM_VESKARO_CLICKED = ::RegisterWindowMessageA("WM_VESKARO_CLICKED");
 
 static const UINT HOVER_POLL_MS = 100;
 static const UINT_PTR TOOL_ID = 1;
-// The hand cursor of the help viewer, for systems whose cursor set has no IDC_HAND.
-static const int WINHLP_HAND_CURSOR = 106;
 
 BEGIN_MESSAGE_MAP(CLinkLabel, CStatic)
     ON_WM_CTLCOLOR_REFLECT()
@@ -27,6 +25,7 @@ CLinkLabel::CLinkLabel()
       m_bVisited(FALSE),
       m_nUnderline(-1),
       m_bAdjustToFit(TRUE),
+      m_bUnicodeURL(FALSE),
       m_hLinkCursor(NULL),
       m_nTimerID(100),
       m_bGotoURL(TRUE),
@@ -55,7 +54,7 @@ CLinkLabel::~CLinkLabel()
 void CLinkLabel::PreSubclassWindow()
 {
     // Clicks on a static control produce STN_CLICKED only with SS_NOTIFY.
-    ::SetWindowLong(m_hWnd, GWL_STYLE, (LONG)(GetStyle() | SS_NOTIFY));
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, (LONG)(GetStyle() | SS_NOTIFY));
 
     if (m_strURL.IsEmpty())
         GetWindowText(m_strURL);
@@ -69,7 +68,7 @@ void CLinkLabel::PreSubclassWindow()
         hFont = (HFONT)::GetStockObject(ANSI_VAR_FONT);
     LOGFONT lf;
     ZeroMemory(&lf, sizeof(lf));
-    ::GetObject(hFont, sizeof(lf), &lf);
+    ::GetObjectA(hFont, sizeof(lf), &lf);
     // A label attached a second time makes its fonts afresh rather than leaking the old ones.
     m_fontStandard.DeleteObject();
     m_fontUnderline.DeleteObject();
@@ -110,11 +109,32 @@ BOOL CLinkLabel::PreTranslateMessage(MSG* pMsg)
 
 void CLinkLabel::SetURL(CString strURL)
 {
+    m_bUnicodeURL = FALSE;
+    m_strURLW.clear();
     m_strURL = strURL;
     if (::IsWindow(m_hWnd))
     {
         FitWindowToText();
         m_wndToolTip.UpdateTipText(strURL, this, TOOL_ID);
+    }
+}
+
+void CLinkLabel::SetURL(LPCWSTR lpszURL)
+{
+    m_strURLW = lpszURL != NULL ? lpszURL : L"";
+    m_bUnicodeURL = TRUE;
+    m_strURL.Empty();
+    if (!m_strURLW.empty())
+    {
+        std::string strAnsi(m_strURLW.size() * 2 + 1, '\0');
+        int n = ::WideCharToMultiByte(CP_ACP, 0, m_strURLW.data(), (int)m_strURLW.size(), &strAnsi[0],
+                                      (int)strAnsi.size(), NULL, NULL);
+        m_strURL = CString(strAnsi.data(), n > 0 ? n : 0);
+    }
+    if (::IsWindow(m_hWnd))
+    {
+        FitWindowToText();
+        m_wndToolTip.UpdateTipText(m_strURLW.c_str(), this, TOOL_ID);
     }
 }
 
@@ -148,6 +168,17 @@ void CLinkLabel::SetLabelText(LPCTSTR lpszText)
     FitWindowToText();
 }
 
+void CLinkLabel::SetLabelTextW(LPCWSTR lpszText)
+{
+    if (lpszText == NULL)
+        return;
+    AfxUseUnicodeText(m_hWnd);
+    ::SetWindowTextW(m_hWnd, L"");
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ::SetWindowTextW(m_hWnd, lpszText);
+    FitWindowToText();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Size and cursor
 
@@ -167,14 +198,17 @@ void CLinkLabel::FitWindowToText()
         pParent->ScreenToClient(rcClient);
     }
 
-    CString strText;
-    GetWindowText(strText);
+    // The window's Unicode text, which an ANSI text reads back as the window converted it.
+    int nLength = ::GetWindowTextLengthW(m_hWnd);
+    std::wstring strText(nLength > 0 ? nLength + 1 : 1, L'\0');
+    nLength = ::GetWindowTextW(m_hWnd, &strText[0], (int)strText.size());
     CDC* pDC = GetDC();
     if (pDC == NULL)
         return;
     // Before the fonts exist the device context's own font measures; the fit is repeated later.
     CFont* pOldFont = m_fontUnderline.GetSafeHandle() != NULL ? pDC->SelectObject(&m_fontUnderline) : NULL;
-    CSize sizeText = pDC->GetTextExtent(strText, strText.GetLength());
+    CSize sizeText(0, 0);
+    ::GetTextExtentPoint32W(pDC->m_hDC, strText.c_str(), nLength > 0 ? nLength : 0, &sizeText);
     if (pOldFont != NULL)
         pDC->SelectObject(pOldFont);
     ReleaseDC(pDC);
@@ -207,28 +241,8 @@ void CLinkLabel::FitWindowToText()
 
 void CLinkLabel::LoadLinkCursor()
 {
-    if (m_hLinkCursor != NULL)
-        return;
-    HCURSOR hCursor = ::LoadCursor(NULL, IDC_HAND);
-    if (hCursor != NULL)
-    {
-        m_hLinkCursor = hCursor;
-        return;
-    }
-
-    char szPath[MAX_PATH] = "";
-    UINT nLength = ::GetWindowsDirectory(szPath, MAX_PATH);
-    static const char szHelpViewer[] = "\\winhlp32.exe";
-    if (nLength == 0 || nLength + sizeof(szHelpViewer) > MAX_PATH)
-        return;
-    lstrcat(szPath, szHelpViewer);
-    HMODULE hModule = ::LoadLibrary(szPath);
-    if (hModule == NULL)
-        return;
-    hCursor = ::LoadCursor(hModule, MAKEINTRESOURCE(WINHLP_HAND_CURSOR));
-    if (hCursor != NULL)
-        m_hLinkCursor = (HCURSOR)::CopyIcon((HICON)hCursor);
-    ::FreeLibrary(hModule);
+    if (m_hLinkCursor == NULL)
+        m_hLinkCursor = AfxLoadHandCursor();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,7 +265,12 @@ void CLinkLabel::OnClicked()
 {
     // The poll keeps running until it sees the cursor outside.
     m_bOverControl = FALSE;
-    int nResult = m_bGotoURL ? GotoURL(m_strURL, SW_SHOW, m_bNewWindow) : 33;
+    // A copy: the shell may pump messages, and a handler may set another URL meanwhile.
+    CString strURL = m_strURL;
+    std::wstring strURLW = m_strURLW;
+    int nResult = 33;
+    if (m_bGotoURL)
+        nResult = m_bUnicodeURL ? GotoURLW(strURLW.c_str(), SW_SHOW, m_bNewWindow) : GotoURL(strURL, SW_SHOW, m_bNewWindow);
     m_bVisited = nResult > 32;
     if (m_bVisited)
         SetVisited(TRUE);

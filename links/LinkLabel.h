@@ -3,6 +3,7 @@
 
 #include "afxwin.h"
 #include "afxcmn.h"
+#include <string>
 
 // Sent to the label's parent after a click when notification is on: wParam the label's control id,
 // lParam 0. Registered once per process, before any window exists.
@@ -21,10 +22,13 @@ public:
     virtual BOOL PreTranslateMessage(MSG* pMsg) override;
 
     void SetURL(CString strURL);
+    // A Unicode URL: opened through the Unicode launch when it is not ASCII.
+    void SetURL(LPCWSTR lpszURL);
     void SetVisited(BOOL bVisited);
     // -1 underlined while hovered, 0 never, 1 always.
     void SetUnderline(int nUnderline);
     void SetLabelText(LPCTSTR lpszText);
+    void SetLabelTextW(LPCWSTR lpszText);
 
 protected:
     COLORREF m_crLink;
@@ -36,7 +40,9 @@ protected:
     BOOL m_bVisited;
     int m_nUnderline;
     BOOL m_bAdjustToFit;
-    CString m_strURL;
+    CString m_strURL;           // the URL; in the ANSI code page when it was set as Unicode
+    std::wstring m_strURLW;     // the URL as set, when m_bUnicodeURL
+    BOOL m_bUnicodeURL;
     CFont m_fontUnderline;
     CFont m_fontStandard;
     HCURSOR m_hLinkCursor;      // owned by the label

@@ -1,6 +1,32 @@
 // MarkupLinks.cpp: CMarkupStatic's link hot spots: hover poll, cursor, click, app commands
 #include "MarkupStatic.h"
 #include "GotoURL.h"
+#include "Utf8Text.h"
+#include <vector>
+
+namespace
+{
+BOOL IsAscii(LPCTSTR psz)
+{
+    for (; *psz != '\0'; psz++)
+    {
+        if ((BYTE)*psz >= 0x80)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+// A UTF-8 text in the ANSI code page (characters it lacks become its default character).
+CString ToAnsi(const CString& strUtf8)
+{
+    std::wstring str = Utf8ToUtf16(strUtf8, strUtf8.GetLength());
+    if (str.empty())
+        return CString();
+    std::vector<char> buffer(str.size() * 2 + 1);
+    int n = ::WideCharToMultiByte(CP_ACP, 0, str.data(), (int)str.size(), buffer.data(), (int)buffer.size(), NULL, NULL);
+    return CString(buffer.data(), n > 0 ? n : 0);
+}
+}  // namespace
 
 #include <algorithm>
 
@@ -92,11 +118,15 @@ void CMarkupStatic::OnClicked()
     POINT pt;
     ::GetCursorPos(&pt);
     int nLink = FindLinkAt(pt);
-    if (nLink >= 0)
-        GotoLink(m_aLinkURLs[nLink], SW_SHOW);
+    if (nLink < 0)
+        return;
+    // A copy: the shell may pump messages, and a repaint empties and refills the link list.
+    CString strTarget = m_aLinkURLs[nLink];
+    GotoLink(strTarget, SW_SHOW);
 }
 
-// "APP:name" (also still in the quotes of its HREF) runs an app command; anything else is opened.
+// "APP:name" (also still in the quotes of its HREF) runs an app command; anything else is opened,
+// through the Unicode launch when the target (UTF-8) is not ASCII.
 BOOL CMarkupStatic::GotoLink(LPCTSTR lpszTarget, int nShowCmd)
 {
     const unsigned char* psz = (const unsigned char*)lpszTarget;
@@ -104,12 +134,15 @@ BOOL CMarkupStatic::GotoLink(LPCTSTR lpszTarget, int nShowCmd)
         return ExecuteAppCommand(lpszTarget + 4);
     if (_mbsnbicmp(psz, (const unsigned char*)"\"APP:", 5) == 0)
         return ExecuteAppCommand(lpszTarget + 5);
-    return OpenURL(lpszTarget, nShowCmd);
+    if (IsAscii(lpszTarget))
+        return OpenURL(lpszTarget, nShowCmd);
+    return OpenURLW(Utf8ToUtf16(lpszTarget, lstrlenA(lpszTarget)).c_str(), nShowCmd);
 }
 
+// The command names of the table are ANSI texts: the name (UTF-8) is compared in that form.
 BOOL CMarkupStatic::ExecuteAppCommand(LPCTSTR lpszCommand)
 {
-    CString strName(lpszCommand);
+    CString strName = IsAscii(lpszCommand) ? CString(lpszCommand) : ToAnsi(lpszCommand);
     if (!strName.IsEmpty() && strName[0] == '"')
         strName = strName.Mid(1);
     if (!strName.IsEmpty() && strName[strName.GetLength() - 1] == '"')

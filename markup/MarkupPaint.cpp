@@ -1,18 +1,20 @@
 // MarkupPaint.cpp: CMarkupStatic's paint pass, its step dispatcher, its text-run step and its run step
 #include "MarkupPass.h"
+#include "Utf8Text.h"
 #include <vector>
 
 // The window's font, or the stock system font when the window has none; m_lf once set.
-void CMarkupStatic::GetBaseLogFont(LOGFONT* pLogFont)
+void CMarkupStatic::GetBaseLogFont(LOGFONTW* pLogFont)
 {
+    LOGFONT lf;
     if (m_bUseLogFont)
-    {
-        *pLogFont = m_lf;
-        return;
-    }
-    HFONT hFont = (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0);
-    if (hFont == NULL || ::GetObjectA(hFont, sizeof(LOGFONT), pLogFont) == 0)
-        ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(LOGFONT), pLogFont);
+        lf = m_lf;
+    else
+        AfxGetWindowLogFont(m_hWnd, &lf);
+    memcpy(pLogFont, &lf, offsetof(LOGFONTW, lfFaceName));
+    ZeroMemory(pLogFont->lfFaceName, sizeof(pLogFont->lfFaceName));
+    ::MultiByteToWideChar(CP_ACP, 0, lf.lfFaceName, (int)strnlen(lf.lfFaceName, LF_FACESIZE), pLogFont->lfFaceName,
+                          LF_FACESIZE - 1);
 }
 
 // The paint fills the whole client area itself: erasing it first would fill it twice.
@@ -42,9 +44,7 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     m_bInAnchor = m_bLineBreakRun = FALSE;
     RemoveLinks();
 
-    CString strWindowText;
-    GetWindowText(strWindowText);
-    pass.strText = ReplaceEntities(strWindowText);
+    pass.strText = ReplaceEntities(GetWindowTextUtf8());
     pass.nPos = 0;
     pass.strRun.Empty();
     pass.crCurText = pass.crDefText = m_crText;
@@ -90,7 +90,7 @@ void CMarkupStatic::PrepareRunFonts(CMarkupPass& pass)
     DWORD dwType = ::GetObjectType(hDC);
     BOOL bMetafile = dwType == OBJ_ENHMETADC || dwType == OBJ_METADC;
     DC_KIND kind = { bMetafile, ::GetDeviceCaps(hDC, LOGPIXELSX), ::GetDeviceCaps(hDC, LOGPIXELSY) };
-    if (memcmp(&kind, &m_runFontsDC, sizeof(kind)) != 0 || memcmp(&pass.lfBase, &m_lfRunFontsBase, sizeof(LOGFONT)) != 0)
+    if (memcmp(&kind, &m_runFontsDC, sizeof(kind)) != 0 || memcmp(&pass.lfBase, &m_lfRunFontsBase, sizeof(LOGFONTW)) != 0)
     {
         EmptyRunFonts();
         m_runFontsDC = kind;
@@ -102,7 +102,7 @@ void CMarkupStatic::PrepareRunFonts(CMarkupPass& pass)
     if (pass.pRunFont != NULL)
         pass.tmRun = pass.pRunFont->tm;
     else
-        ::GetTextMetricsA(hDC, &pass.tmRun);
+        ::GetTextMetricsW(hDC, &pass.tmRun);
     pass.bRunFontMade = FALSE;
 }
 
@@ -157,12 +157,13 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
 {
     SetRunFont(pass);
     RECT& rc = pass.rcText;
-    CString strWord;
+    std::wstring strWord;
     if (IsPendingWord(pass, strWord))
     {
         // What DrawRun would do with it, but for the width: the line stays open, the current
         // line does not move, nothing is drawn.
-        CMarkupPass::PENDING_WORD word = { pass.lfRun, strWord };
+        CMarkupPass::PENDING_WORD word = { pass.lfRun, strWord, -1 };
+        pass.anUnmeasured.push_back((int)pass.aPendingWords.size());
         pass.aPendingWords.push_back(word);
         rc.top = m_nCurrentY > rc.bottom ? rc.bottom : m_nCurrentY;
     }
@@ -170,8 +171,8 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
     {
         // A line break that starts right of the client area draws nothing there, and the line
         // position starts afresh after it: the exact place is not needed.
-        if (IsLineBreakRun(pass.strRun) && IsBeyondRight(pass, pass.nX))
-            pass.aPendingWords.clear();
+        if (IsLineBreakRun(pass.strRun) && IsBeyondRight(pass, pass.LeastX()))
+            pass.ForgetPendingWords();
         AddPendingWords(pass);
         DoLayoutStep(pDC, pass);
     }
@@ -213,14 +214,25 @@ void CMarkupStatic::DoLayoutStep(CDC* pDC, CMarkupPass& pass)
 // TRUE when the run is one word that starts right of the client area (so it stays on the open
 // line and is not drawn) outside a link, with room left for lines: DrawRun would only add its
 // width to nX. strWord is then the word as DrawRun measures it.
-BOOL CMarkupStatic::IsPendingWord(CMarkupPass& pass, CString& strWord)
+BOOL CMarkupStatic::IsPendingWord(CMarkupPass& pass, std::wstring& strWord)
 {
     const RECT& rc = pass.rcText;
-    if (m_bInAnchor || IsBelowBottom(rc) || !IsFarFromLimits(rc) || !IsBeyondRight(pass, pass.nX))
+    if (m_bInAnchor || IsBelowBottom(rc) || !IsFarFromLimits(rc))
         return FALSE;
     LPCTSTR lpsz = pass.strRun;
     if (*lpsz == ' ' || *lpsz == '\0')
         return FALSE;  // leading spaces in the middle of a line make a line of their own
+    // The place is known to lie far enough right when the widths known do it, else once the
+    // latest words pending are measured (the widest fonts, most often).
+    while (!IsBeyondRight(pass, pass.LeastX()) && !pass.anUnmeasured.empty())
+    {
+        int nWord = pass.anUnmeasured.back();
+        pass.anUnmeasured.pop_back();
+        pass.aPendingWords[nWord].nWidth = MeasurePendingWord(pass, nWord);
+        pass.nPendingKnown += pass.aPendingWords[nWord].nWidth;
+    }
+    if (!IsBeyondRight(pass, pass.LeastX()))
+        return FALSE;
     BOOL bLineFeed = FALSE;
     strWord = GetNextWord(lpsz, bLineFeed);
     return *lpsz == '\0' && !bLineFeed;
@@ -229,31 +241,37 @@ BOOL CMarkupStatic::IsPendingWord(CMarkupPass& pass, CString& strWord)
 // TRUE when a line starting at x (from rcText.left) lies so far right of the client area that no
 // glyph of the run font reaches back into it: none reaches further to the left of where it is
 // drawn than the font is high.
-BOOL CMarkupStatic::IsBeyondRight(const CMarkupPass& pass, int x)
+BOOL CMarkupStatic::IsBeyondRight(const CMarkupPass& pass, long long x)
 {
-    const LOGFONT& lf = pass.lfRun;
+    const LOGFONTW& lf = pass.lfRun;
     long long nReach = (lf.lfHeight < 0 ? -(long long)lf.lfHeight : lf.lfHeight) +
                        (lf.lfWidth < 0 ? -(long long)lf.lfWidth : lf.lfWidth) + 64;
-    return (long long)pass.rcText.left + x >= pass.rcClient.right + nReach;
+    return pass.rcText.left + x >= pass.rcClient.right + nReach;
 }
 
-// Adds the widths of the pending words to nX, each in its own font, as DrawRun would have.
-void CMarkupStatic::AddPendingWords(CMarkupPass& pass)
+// The width of a pending word in its own font; the run font stays as it was.
+LONG CMarkupStatic::MeasurePendingWord(CMarkupPass& pass, int nWord)
 {
-    if (pass.aPendingWords.empty())
-        return;
-    LOGFONT lfRun = pass.lfRun;
-    for (const CMarkupPass::PENDING_WORD& word : pass.aPendingWords)
-    {
-        pass.lfRun = word.lf;
-        pass.bRunFontMade = FALSE;
-        SIZE size = { 0, 0 };
-        MeasureText(pass.pDC->m_hDC, &pass, word.strWord, word.strWord.GetLength(), size);
-        pass.nX = AddSaturated(pass.nX, size.cx);
-    }
-    pass.aPendingWords.clear();
+    const CMarkupPass::PENDING_WORD& word = pass.aPendingWords[nWord];
+    LOGFONTW lfRun = pass.lfRun;
+    pass.lfRun = word.lf;
+    pass.bRunFontMade = FALSE;
+    SIZE size = { 0, 0 };
+    MeasureText(pass.pDC->m_hDC, &pass, word.strWord.data(), (int)word.strWord.size(), size);
     pass.lfRun = lfRun;
     pass.bRunFontMade = FALSE;
+    return size.cx;
+}
+
+// Adds the widths of the pending words to nX, in order, as DrawRun would have.
+void CMarkupStatic::AddPendingWords(CMarkupPass& pass)
+{
+    for (int i = 0; i < (int)pass.aPendingWords.size(); i++)
+    {
+        LONG nWidth = pass.aPendingWords[i].nWidth;
+        pass.nX = AddSaturated(pass.nX, nWidth >= 0 ? nWidth : MeasurePendingWord(pass, i));
+    }
+    pass.ForgetPendingWords();
 }
 
 // TRUE when the layout rectangle and the current line are so far from the limits of int that
@@ -265,17 +283,11 @@ BOOL CMarkupStatic::IsFarFromLimits(const RECT& rc) const
            m_nCurrentY < nFar;
 }
 
-// TRUE when lstrcmpA finds the run equal to "\r\n". That comparison is linguistic, and control
-// characters weigh nothing in it, but a visible ASCII character always makes a difference: such a
-// run, nearly every run of text, is told apart without the call.
+// TRUE when the run is exactly the two bytes "\r\n". A linguistic comparison would not do: it
+// gives control characters and the soft hyphen no weight, so "\xAD\r\n" would count too.
 BOOL CMarkupStatic::IsLineBreakRun(const CString& strRun)
 {
-    for (LPCTSTR psz = strRun; *psz != '\0'; psz++)
-    {
-        if (*psz > ' ' && *psz < 0x7F)
-            return FALSE;
-    }
-    return lstrcmpA(strRun, "\r\n") == 0;
+    return strRun.GetLength() == 2 && strRun[0] == '\r' && strRun[1] == '\n';
 }
 
 // The run font's description, from lfCur and the counters. The font itself is made (or taken from
@@ -286,7 +298,7 @@ void CMarkupStatic::SetRunFont(CMarkupPass& pass)
     pass.lfCur.lfItalic = m_nItalic != 0;
     pass.lfCur.lfUnderline = m_nUnderline != 0;
     pass.lfCur.lfStrikeOut = m_nStrikeOut != 0;
-    if (pass.bRuns && memcmp(&pass.lfRun, &pass.lfCur, sizeof(LOGFONT)) == 0)
+    if (pass.bRuns && memcmp(&pass.lfRun, &pass.lfCur, sizeof(LOGFONTW)) == 0)
         return;
     pass.lfRun = pass.lfCur;
     pass.bRunFontMade = FALSE;
@@ -328,7 +340,7 @@ CRunFontCache::ENTRY* CMarkupStatic::RunFont(CMarkupPass& pass)
     return pFont;
 }
 
-const TEXTMETRIC& CMarkupStatic::RunMetrics(CMarkupPass& pass)
+const TEXTMETRICW& CMarkupStatic::RunMetrics(CMarkupPass& pass)
 {
     if (pass.bRuns)
         RunFont(pass);
@@ -367,12 +379,12 @@ void CMarkupStatic::UseRunColours(CMarkupPass& pass)
 // it to the cache. NULL when it cannot be made.
 CRunFontCache::ENTRY* CMarkupStatic::MakeRunFont(CMarkupPass& pass)
 {
-    HFONT hFont = ::CreateFontIndirectA(&pass.lfRun);
+    HFONT hFont = ::CreateFontIndirectW(&pass.lfRun);
     if (hFont == NULL)
         return NULL;
     UseFont(pass, hFont);
-    TEXTMETRIC tm = pass.tmRun;  // kept as it was should the call fail
-    ::GetTextMetricsA(pass.pDC->m_hDC, &tm);
+    TEXTMETRICW tm = pass.tmRun;  // kept as it was should the call fail
+    ::GetTextMetricsW(pass.pDC->m_hDC, &tm);
     return m_runFonts.Add(pass.lfRun, hFont, tm, (HFONT)m_font.m_hObject, hFont);
 }
 
@@ -380,8 +392,9 @@ CRunFontCache::ENTRY* CMarkupStatic::MakeRunFont(CMarkupPass& pass)
 void CMarkupStatic::AddLinkHotSpot(CDC* pDC, CMarkupPass& pass)
 {
     AddPendingWords(pass);
+    std::wstring strRun = Utf8ToUtf16(pass.strRun, pass.strRun.GetLength());
     SIZE size = { 0, 0 };
-    MeasureText(pDC->m_hDC, &pass, pass.strRun, pass.strRun.GetLength(), size);
+    MeasureText(pDC->m_hDC, &pass, strRun.data(), (int)strRun.size(), size);
     RECT* pRect = new RECT;
     int nRight = AddSaturated(pass.rcText.left, pass.nX);
     pRect->left = SubtractSaturated(nRight, size.cx);
@@ -399,33 +412,56 @@ void CMarkupStatic::AddLinkHotSpot(CDC* pDC, CMarkupPass& pass)
     }
 }
 
-// The extent of nLength characters in the run font (pPass) or in the font selected into hDC (no
-// pass): the sum of the cached widths where they stand for GetTextExtentPoint32, else its result.
-void CMarkupStatic::MeasureText(HDC hDC, CMarkupPass* pPass, LPCTSTR psz, int nLength, SIZE& size)
+// The extent of n UTF-16 units in the run font (pPass) or in the font selected into hDC (no
+// pass), characters the font lacks in their covering faces: in a pass the sum of the run font's
+// cached widths, each learnt the first time the character is measured in that font.
+void CMarkupStatic::MeasureText(HDC hDC, CMarkupPass* pPass, const WCHAR* psz, int n, SIZE& size)
 {
     if (pPass == NULL)
     {
-        ::GetTextExtentPoint32A(hDC, psz, nLength, &size);
+        size = m_fallback.Measure(hDC, psz, n);
         return;
     }
     CRunFontCache::ENTRY* pFont = RunFont(*pPass);
-    if (pFont == NULL || !pPass->bMeasureByWidths)
+    if (pFont == NULL || !pPass->bMeasureByWidths || CRunFontCache::HasSurrogate(psz, n))
     {
         UseFont(*pPass, (HFONT)m_font.m_hObject);
-        ::GetTextExtentPoint32A(hDC, psz, nLength, &size);
+        size = m_fallback.Measure(hDC, psz, n);
         return;
     }
     size.cy = pFont->tm.tmHeight;
-    if (CRunFontCache::TextWidth(*pFont, psz, nLength, size.cx))
+    if (CRunFontCache::TextWidth(*pFont, psz, n, size.cx))
         return;
     UseFont(*pPass, pFont->hFont);
-    // A character seen for the first time in this font: the partial extents of the text give
-    // the widths of all its characters at once.
-    std::vector<int> anExtents(nLength > 0 ? nLength : 1);
-    SIZE sizeText = { 0, 0 };
-    ::GetTextExtentExPointA(hDC, psz, nLength, 0, NULL, anExtents.data(), &sizeText);
-    CRunFontCache::LearnWidths(*pFont, psz, nLength, anExtents.data());
-    size.cx = sizeText.cx;
+    LearnWidths(hDC, *pFont, psz, n);
+    if (!CRunFontCache::TextWidth(*pFont, psz, n, size.cx))
+        size = m_fallback.Measure(hDC, psz, n);
+}
+
+// Learns the widths of the characters of the text in the font selected into hDC (the entry's).
+// Text extents add up character by character: the partial extents of a text in one font give
+// them all at once; a character that may be drawn in a covering face is measured alone.
+void CMarkupStatic::LearnWidths(HDC hDC, CRunFontCache::ENTRY& font, const WCHAR* psz, int n)
+{
+    BOOL bPlain = TRUE;
+    for (int i = 0; i < n && bPlain; i++)
+        bPlain = psz[i] < 0xA0;
+    if (bPlain)
+    {
+        std::vector<int> anExtents(n > 0 ? n : 1);
+        SIZE size = { 0, 0 };
+        if (!::GetTextExtentExPointW(hDC, psz, n, 0, NULL, anExtents.data(), &size))
+            return;
+        for (int i = 0; i < n; i++)
+            CRunFontCache::SetWidth(font, psz[i], anExtents[i] - (i > 0 ? anExtents[i - 1] : 0));
+        return;
+    }
+    for (int i = 0; i < n; i++)
+    {
+        LONG cx;
+        if (!CRunFontCache::TextWidth(font, psz + i, 1, cx))
+            CRunFontCache::SetWidth(font, psz[i], m_fallback.Measure(hDC, psz + i, 1).cx);
+    }
 }
 
 // A rule across the whole client width at the top of the current line, then the text below it.
@@ -447,7 +483,7 @@ void CMarkupStatic::DrawRule(CDC* pDC, CMarkupPass& pass)
     rc.top = AddSaturated(rc.top, m_nRuleSize);
     rc.bottom = AddSaturated(rc.bottom, m_nRuleSize);
     pass.nX = 0;
-    pass.aPendingWords.clear();
+    pass.ForgetPendingWords();
     m_nHorizontalRules--;
 }
 

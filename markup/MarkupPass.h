@@ -4,9 +4,10 @@
 #include "MarkupStatic.h"
 #include "RunFontCache.h"
 #include <climits>
+#include <string>
 #include <vector>
 
-// The markup still to be processed is strText from nPos on: a step "removes" characters from the
+// The markup still to be processed (UTF-8) is strText from nPos on: a step "removes" characters from the
 // front by moving nPos, so that a pass stays linear in the length of the text.
 struct CMarkupPass
 {
@@ -22,29 +23,33 @@ struct CMarkupPass
     COLORREF crCurBk;
     COLORREF crDefText;
     COLORREF crDefBk;
-    LOGFONT lfCur;
-    LOGFONT lfBase;
+    LOGFONTW lfCur;
+    LOGFONTW lfBase;
     CString strHref;
     BOOL bFontSized;
     // The run font is made only when a run needs it (RunFont): lfRun describes it, and once
     // bRunFontMade, pRunFont is its cache entry (NULL when it could not be made) and tmRun its metrics.
-    LOGFONT lfRun;
+    LOGFONTW lfRun;
     BOOL bRunFontMade;
     BOOL bRuns;  // a run step has set lfRun
     CRunFontCache::ENTRY* pRunFont;
-    TEXTMETRIC tmRun;
+    TEXTMETRICW tmRun;
     // The widths of the cache stand for GetTextExtentPoint32 in this DC (no character extra,
     // no scaling).
     BOOL bMeasureByWidths;
     // Runs of one word that lie right of the client area, after nX: their widths are added to nX
     // only when something needs the exact place (a hot spot, a run that may be drawn), so that
-    // their fonts need not be made at all when nothing does.
+    // their fonts need not be made at all when nothing does. Some widths may be known already
+    // (nWidth not -1; nPendingKnown is their sum): they show that the line lies far enough right.
     struct PENDING_WORD
     {
-        LOGFONT lf;
-        CString strWord;
+        LOGFONTW lf;
+        std::wstring strWord;
+        LONG nWidth;
     };
     std::vector<PENDING_WORD> aPendingWords;
+    std::vector<int> anUnmeasured;  // indices into aPendingWords of the words not measured yet
+    long long nPendingKnown;
     // What the pass last put into the DC: the font, and the colours once bDCColours.
     HFONT hDCFont;
     BOOL bDCColours;
@@ -55,7 +60,7 @@ struct CMarkupPass
     TCHAR achFound[2];
     int anFound[2];
 
-    CMarkupPass() : achFound{ 0, 0 }, anFound{ -1, -1 } {}
+    CMarkupPass() : nPendingKnown(0), achFound{ 0, 0 }, anFound{ -1, -1 } {}
 
     LPCTSTR Front() const { return (LPCTSTR)strText + nPos; }
     int FrontLength() const { return strText.GetLength() - nPos; }
@@ -76,6 +81,14 @@ struct CMarkupPass
         return anFound[nSlot] < 0 ? -1 : anFound[nSlot] - nPos;
     }
     void RemoveFront(int nCount) { nPos += nCount; }
+    // Where the open line is at least: nX and the pending widths known.
+    long long LeastX() const { return nX + nPendingKnown; }
+    void ForgetPendingWords()
+    {
+        aPendingWords.clear();
+        anUnmeasured.clear();
+        nPendingKnown = 0;
+    }
 };
 
 // TRUE when rc leaves no room for a line: DrawRun draws and measures nothing then.

@@ -1,6 +1,8 @@
 // MarkupStatic.cpp: CMarkupStatic construction, reset, set-up when attached, and the setters
 #include "MarkupStatic.h"
 #include "ColorText.h"
+#include "Utf8Text.h"
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_WM_ERASEBKGND()
@@ -25,7 +27,7 @@ CMarkupStatic::CMarkupStatic()
     m_bLinkOrderValid = FALSE;
     m_aLinkRects.SetSize(0);
     m_aLinkURLs.SetSize(0);
-    m_hLinkCursor = LoadHandCursor();
+    m_hLinkCursor = AfxLoadHandCursor();
     InitEntityCodes();
     ResetState();
 }
@@ -40,32 +42,6 @@ CMarkupStatic::~CMarkupStatic()
     }
     delete[] m_paAppCommands;
     m_paAppCommands = NULL;
-}
-
-// The system's hand cursor, else cursor 106 of the old help viewer; NULL when neither exists.
-// The cursor is a copy, so that the destructor may destroy it.
-HCURSOR CMarkupStatic::LoadHandCursor()
-{
-    HCURSOR hCursor = ::LoadCursor(NULL, IDC_HAND);
-    if (hCursor != NULL)
-        return (HCURSOR)::CopyIcon((HICON)hCursor);
-
-    TCHAR szPath[MAX_PATH];
-    UINT nLength = ::GetWindowsDirectoryA(szPath, MAX_PATH);
-    const TCHAR szFile[] = "\\winhlp32.exe";
-    if (nLength == 0 || nLength + sizeof(szFile) > MAX_PATH)
-        return NULL;
-    lstrcatA(szPath, szFile);
-    // Only its resources are wanted: load it as data, running none of its code.
-    HMODULE hModule = ::LoadLibraryExA(szPath, NULL, LOAD_LIBRARY_AS_DATAFILE);
-    if (hModule == NULL)
-        return NULL;
-    HCURSOR hResult = NULL;
-    hCursor = ::LoadCursorA(hModule, MAKEINTRESOURCEA(106));
-    if (hCursor != NULL)
-        hResult = (HCURSOR)::CopyIcon((HICON)hCursor);
-    ::FreeLibrary(hModule);
-    return hResult;
 }
 
 void CMarkupStatic::InitEntityCodes()
@@ -102,9 +78,7 @@ void CMarkupStatic::PreSubclassWindow()
     CStatic::PreSubclassWindow();
 
     LOGFONT lf;
-    HFONT hFont = (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0);
-    if (hFont == NULL || ::GetObjectA(hFont, sizeof(lf), &lf) == 0)
-        ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
+    AfxGetWindowLogFont(m_hWnd, &lf);
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&lf);
 }
@@ -123,6 +97,33 @@ void CMarkupStatic::SetWindowText(LPCTSTR lpszString)
     ResetState();
     CStatic::SetWindowText(lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
+{
+    ResetState();
+    AfxUseUnicodeText(m_hWnd);
+    ::SetWindowTextW(m_hWnd, lpszString);
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+// The window's text in UTF-8. A window keeps its text as Unicode: an ANSI text set through the
+// ANSI calls reads back as the window converted it, with the ANSI code page. It is read without a
+// message, which would pass the ANSI procedures of the class library and lose what the ANSI code
+// page cannot hold.
+CString CMarkupStatic::GetWindowTextUtf8() const
+{
+    std::vector<WCHAR> buffer(256);
+    int nLength;
+    for (;;)
+    {
+        nLength = ::InternalGetWindowText(m_hWnd, buffer.data(), (int)buffer.size());
+        if (nLength < (int)buffer.size() - 1)
+            break;
+        buffer.resize(buffer.size() * 2);
+    }
+    std::string str = Utf16ToUtf8(buffer.data(), nLength > 0 ? nLength : 0);
+    return CString(str.data(), (int)str.size());
 }
 
 COLORREF CMarkupStatic::SetBkColor(COLORREF crColor)

@@ -3,6 +3,8 @@
 
 #include "afxwin.h"
 #include "RunFontCache.h"
+#include "FontFallback.h"
+#include <string>
 #include <vector>
 
 // One entry of a markup control's app-command table: a link target "APP:<pszCommand>" sends
@@ -26,7 +28,10 @@ public:
     virtual ~CMarkupStatic();
 
     // Resets the state, sets the window text and repaints at once. Hides CWnd::SetWindowText.
+    // The ANSI text is converted with the ANSI code page, as the window converts it.
     void SetWindowText(LPCTSTR lpszString);
+    // The same for Unicode text, stored as the window's Unicode text.
+    void SetWindowTextW(LPCWSTR lpszString);
 
     // Each returns the colour in force before the call; none repaints.
     virtual COLORREF SetBkColor(LPCTSTR lpszColor);
@@ -45,47 +50,50 @@ protected:
     {
         LPCTSTR pszName;  // as written in the markup, "&amp;" ... ; NULL ends the table
         TCHAR cCode;      // placeholder code following the marker byte
-        TCHAR cChar;      // the character drawn (code page 1252)
+        WCHAR wcChar;     // the character drawn
     };
     static ENTITY m_aEntities[];
-    enum { ENTITY_MARKER = 0x01 };
+    // NUMERIC_CODE follows the marker for a character reference below U+0080 (never an entity's code).
+    enum { ENTITY_MARKER = 0x01, NUMERIC_CODE = 0x0F };
     enum { HOVER_TIMER_ID = 1, HOVER_TIMER_MS = 80 };
 
-    COLORREF m_crBackground;
-    COLORREF m_crText;
-    LOGFONT m_lf;
-    BOOL m_bUseLogFont;
-    int m_nUnderline;
-    int m_nBold;
-    int m_nItalic;
-    int m_nStrikeOut;
-    int m_nSubscript;
-    int m_nSuperscript;
-    int m_nHorizontalRules;
-    int m_nRuleSize;
-    CFont m_font;
-    BOOL m_bInAnchor;
-    CPtrArray m_aLinkRects;      // RECT* in client coordinates, owned
-    CStringArray m_aLinkURLs;    // target of the entry of m_aLinkRects with the same index
-    BOOL m_bTimerRunning;
-    BOOL m_bOnLink;
-    HCURSOR m_hLinkCursor;
-    HCURSOR m_hPrevCursor;
-    int m_nLeftMargin;
-    int m_nRightMargin;
-    int m_nCurrentY;
-    BOOL m_bLineBreakRun;
-    int m_nAppCommands;
-    APP_COMMAND* m_paAppCommands;
+    // "pass" marks what every paint pass resets before it draws; ResetState resets more (see there).
+    COLORREF m_crBackground;     // background of the control and of text outside FONT BGCOLOR
+    COLORREF m_crText;           // default text colour, also of rules outside FONT COLOR
+    LOGFONT m_lf;                // the custom base font, once m_bUseLogFont
+    BOOL m_bUseLogFont;          // TRUE: passes start from m_lf instead of the window's font
+    int m_nUnderline;            // pass: depth of open U tags
+    int m_nBold;                 // pass: depth of open B tags
+    int m_nItalic;               // pass: depth of open I tags
+    int m_nStrikeOut;            // pass: depth of open STRIKE tags
+    int m_nSubscript;            // pass: depth of open SUB tags
+    int m_nSuperscript;          // pass: depth of open SUP tags
+    int m_nHorizontalRules;      // pass: rules still to draw after the current run
+    int m_nRuleSize;             // pass: rule pen width in pixels (2), also the text's drop below it
+    CFont m_font;                // the run font: the window's after attaching, then each run's
+    BOOL m_bInAnchor;            // pass: runs now drawn are link text
+    CPtrArray m_aLinkRects;      // pass: RECT* per link run, client coordinates, owned
+    CStringArray m_aLinkURLs;    // pass: target (UTF-8) of the entry of m_aLinkRects with the same index
+    BOOL m_bTimerRunning;        // the hover poll's timer is running
+    BOOL m_bOnLink;              // the cursor was over a link at the last poll
+    HCURSOR m_hLinkCursor;       // the hand cursor over links, or NULL; destroyed with the control
+    HCURSOR m_hPrevCursor;       // the cursor the hand replaced, while one is saved
+    int m_nLeftMargin;           // pixels between the client's left edge and the text
+    int m_nRightMargin;          // pixels between the text and the client's right edge
+    int m_nCurrentY;             // pass: y of the line being laid out
+    BOOL m_bLineBreakRun;        // pass: the run is a BR or HR line break, not text
+    int m_nAppCommands;          // number of records at m_paAppCommands
+    APP_COMMAND* m_paAppCommands;  // the app-command table, owned (not its names), or NULL
+    CFontFallback m_fallback;    // faces for the characters the run fonts lack, kept across passes
     // The run fonts of the last passes, for the base font and the kind of DC they were made for.
     struct DC_KIND
     {
         BOOL bMetafile;
         int nLogPixelsX, nLogPixelsY;
     };
-    CRunFontCache m_runFonts;
-    LOGFONT m_lfRunFontsBase;
-    DC_KIND m_runFontsDC;
+    CRunFontCache m_runFonts;     // run fonts kept from pass to pass, with their metrics and widths
+    LOGFONTW m_lfRunFontsBase;    // the base font m_runFonts were made from
+    DC_KIND m_runFontsDC;         // the kind of DC m_runFonts were measured in
     // The hot spots by top (indices into m_aLinkRects; equal tops in recording order), with the
     // lowest bottom reached by any spot up to each place in that order; valid when m_bLinkOrderValid.
     std::vector<int> m_anLinkOrder;
@@ -98,8 +106,7 @@ protected:
     void ResetState();
     void InitEntityCodes();
     void RemoveLinks();
-    static HCURSOR LoadHandCursor();
-    void GetBaseLogFont(LOGFONT* pLogFont);
+    void GetBaseLogFont(LOGFONTW* pLogFont);
 
     // Paint pass (OnPaint runs it on the paint DC) and its steps
     void PaintPass(CDC* pDC);
@@ -110,19 +117,21 @@ protected:
     static BOOL IsLineBreakRun(const CString& strRun);
     void DoLayoutStep(CDC* pDC, CMarkupPass& pass);
     BOOL IsFarFromLimits(const RECT& rc) const;
-    BOOL IsPendingWord(CMarkupPass& pass, CString& strWord);
-    static BOOL IsBeyondRight(const CMarkupPass& pass, int x);
+    BOOL IsPendingWord(CMarkupPass& pass, std::wstring& strWord);
+    static BOOL IsBeyondRight(const CMarkupPass& pass, long long x);
+    LONG MeasurePendingWord(CMarkupPass& pass, int nWord);
     void AddPendingWords(CMarkupPass& pass);
     void PrepareRunFonts(CMarkupPass& pass);
     void EmptyRunFonts();
     void SetRunFont(CMarkupPass& pass);
     CRunFontCache::ENTRY* RunFont(CMarkupPass& pass);
-    const TEXTMETRIC& RunMetrics(CMarkupPass& pass);
+    const TEXTMETRICW& RunMetrics(CMarkupPass& pass);
     CRunFontCache::ENTRY* MakeRunFont(CMarkupPass& pass);
     void UseRunFontAndColours(CMarkupPass& pass);
     void UseFont(CMarkupPass& pass, HFONT hFont);
     void UseRunColours(CMarkupPass& pass);
-    void MeasureText(HDC hDC, CMarkupPass* pPass, LPCTSTR psz, int nLength, SIZE& size);
+    void MeasureText(HDC hDC, CMarkupPass* pPass, const WCHAR* psz, int n, SIZE& size);
+    void LearnWidths(HDC hDC, CRunFontCache::ENTRY& font, const WCHAR* psz, int n);
     void AddLinkHotSpot(CDC* pDC, CMarkupPass& pass);
     void DrawRule(CDC* pDC, CMarkupPass& pass);
     static BOOL ClipRuleToClient(const CRect& rcClient, int& nWidth, int& y);
@@ -145,15 +154,19 @@ protected:
     void ReadRuleSize(const CString& strAttributes);
     void DoBreakTag(CMarkupPass& pass, int nTagLength);
 
-    // Word layout
+    // Word layout; the pass works on UTF-8 text, words and lines are UTF-16
     int DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x, CMarkupPass* pPass = NULL);
-    BOOL MeasureLine(HDC hDC, CMarkupPass* pPass, LPCTSTR& lpsz, CString& strLine, const RECT& rc, int x,
+    BOOL MeasureLine(HDC hDC, CMarkupPass* pPass, LPCTSTR& lpsz, std::wstring& strLine, const RECT& rc, int x,
                      SIZE& sizeLine, BOOL& bLineFeed);
-    void DrawLine(HDC hDC, CMarkupPass* pPass, const CString& strLine, const RECT& rc, int x, int cy, BOOL bMore);
-    CString GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed);
-    static TCHAR DecodeEntity(TCHAR cCode);
+    void DrawLine(HDC hDC, CMarkupPass* pPass, const std::wstring& strLine, const RECT& rc, int x, int cy,
+                  BOOL bMore);
+    std::wstring GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed);
+    static WCHAR DecodeEntity(TCHAR cCode);
     static CString ReplaceEntities(const CString& strText);
     static const ENTITY* FindEntityAt(LPCTSTR psz, int nLength);
+    static int ReadNumericReference(LPCTSTR psz, int nLength, DWORD& dwCode);
+    static void AppendCharacterReference(std::string& strResult, DWORD dwCode);
+    CString GetWindowTextUtf8() const;
 
     // Links
     int FindLinkAt(POINT ptScreen);

@@ -1,6 +1,7 @@
 // MarkupTags.cpp: CMarkupStatic's tag steps (the tags it knows, in the order they are tested)
 #include "MarkupPass.h"
 #include "ColorText.h"
+#include "Utf8Text.h"
 #include <cstdlib>
 
 namespace
@@ -57,7 +58,7 @@ void Decrement(int& nCount)
 }
 
 // One unit larger (bLarger) or smaller, whichever sign the height has.
-void ChangeHeight(LOGFONT& lf, BOOL bLarger)
+void ChangeHeight(LOGFONTW& lf, BOOL bLarger)
 {
     BOOL bUp = (lf.lfHeight > 0) == (bLarger != FALSE);
     lf.lfHeight = bUp ? AddSaturated(lf.lfHeight, 1) : SubtractSaturated(lf.lfHeight, 1);
@@ -68,6 +69,18 @@ int ReadInteger(LPCTSTR psz)
 {
     long long n = strtoll(psz, NULL, 10);
     return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : (int)n;
+}
+
+// The face name of a FACE value (UTF-8): its first LF_FACESIZE - 1 UTF-16 units, less the first
+// half of a surrogate pair that would be left at the cut.
+void SetFaceName(LOGFONTW& lf, const CString& strValue)
+{
+    ZeroMemory(lf.lfFaceName, sizeof(lf.lfFaceName));
+    std::wstring strFace = Utf8ToUtf16(strValue, strValue.GetLength());
+    size_t nLength = strFace.size() < LF_FACESIZE - 1 ? strFace.size() : LF_FACESIZE - 1;
+    if (nLength < strFace.size() && strFace[nLength - 1] >= 0xD800 && strFace[nLength - 1] <= 0xDBFF)
+        nLength--;
+    memcpy(lf.lfFaceName, strFace.data(), nLength * sizeof(WCHAR));
 }
 
 // Reads the next value in double quotes at or after nPos. FALSE with bEnd when no quote is left
@@ -192,7 +205,7 @@ void CMarkupStatic::DoFixedTag(CMarkupPass& pass, int nTag)
         break;
     case TAG_CODE:
         ZeroMemory(pass.lfCur.lfFaceName, sizeof(pass.lfCur.lfFaceName));
-        lstrcpynA(pass.lfCur.lfFaceName, "Courier New", LF_FACESIZE);
+        lstrcpynW(pass.lfCur.lfFaceName, L"Courier New", LF_FACESIZE);
         break;
     case TAG_END_CODE: pass.lfCur = pass.lfBase; break;
     case TAG_END_A: m_bInAnchor = FALSE; break;
@@ -235,9 +248,7 @@ void CMarkupStatic::ApplyFontAttributes(CMarkupPass& pass, const CString& strAtt
             pass.crCurBk = CColorSpec(strValue).GetColor();
             break;
         case ATTR_FACE:
-            ZeroMemory(pass.lfCur.lfFaceName, sizeof(pass.lfCur.lfFaceName));
-            memcpy(pass.lfCur.lfFaceName, (LPCTSTR)strValue,
-                   strValue.GetLength() < LF_FACESIZE - 1 ? strValue.GetLength() : LF_FACESIZE - 1);
+            SetFaceName(pass.lfCur, strValue);
             break;
         case ATTR_SIZE:
             pass.lfCur.lfHeight = SubtractSaturated(pass.lfCur.lfHeight, ReadInteger(strValue));

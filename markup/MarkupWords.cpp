@@ -1,31 +1,95 @@
 // MarkupWords.cpp: CMarkupStatic's entity table and word layout (cutting words, wrapping, drawing lines)
 #include "MarkupPass.h"
+#include "FontFallback.h"
+#include "Utf8Text.h"
 #include <string>
 
 // The codes are written by every constructor (InitEntityCodes); the order matters for replacement:
 // "&amp;" first, so that "&amp;lt;" stays the text "&lt;".
 CMarkupStatic::ENTITY CMarkupStatic::m_aEntities[] =
 {
-    { "&amp;", 0, '\x26' },
-    { "&bull;", 0, '\x95' },
-    { "&copy;", 0, '\xA9' },
-    { "&euro;", 0, '\x80' },
-    { "&gt;", 0, '\x3E' },
-    { "&iquest;", 0, '\xBF' },
-    { "&lt;", 0, '\x3C' },
-    { "&nbsp;", 0, '\x20' },  // a plain space that binds the words on either side
-    { "&para;", 0, '\xB6' },
-    { "&pound;", 0, '\xA3' },
-    { "&quot;", 0, '\x22' },
-    { "&reg;", 0, '\xAE' },
-    { "&trade;", 0, '\x99' },
+    { "&amp;", 0, 0x0026 },
+    { "&bull;", 0, 0x2022 },
+    { "&copy;", 0, 0x00A9 },
+    { "&euro;", 0, 0x20AC },
+    { "&gt;", 0, 0x003E },
+    { "&iquest;", 0, 0x00BF },
+    { "&lt;", 0, 0x003C },
+    { "&nbsp;", 0, 0x0020 },  // a plain space that binds the words on either side
+    { "&para;", 0, 0x00B6 },
+    { "&pound;", 0, 0x00A3 },
+    { "&quot;", 0, 0x0022 },
+    { "&reg;", 0, 0x00AE },
+    { "&trade;", 0, 0x2122 },
     { NULL, 0, 0 },
 };
 
-// Every entity becomes the marker byte and its code, so that no entity can form a tag. One scan
-// from the front does it: a name runs from '&' to the first ';' with letters between, so no two
-// occurrences can overlap, and no placeholder can become part of a name. That gives the result
-// of replacing the names one after another in the table's order.
+namespace
+{
+inline BOOL IsDigit(TCHAR ch, BOOL bHex)
+{
+    return (ch >= '0' && ch <= '9') || (bHex && ((ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F')));
+}
+
+inline BOOL IsContinuation(TCHAR ch)
+{
+    return ((BYTE)ch & 0xC0) == 0x80;
+}
+
+inline int DigitValue(TCHAR ch)
+{
+    return ch <= '9' ? ch - '0' : (ch | 0x20) - 'a' + 10;
+}
+}  // namespace
+
+// "&#NNNN;" or "&#xHHHH;" at psz: its length and code point, or 0 when it is not one that names a
+// character (no digits, no ';', above U+10FFFF, a surrogate or U+0000): such text stays as typed.
+int CMarkupStatic::ReadNumericReference(LPCTSTR psz, int nLength, DWORD& dwCode)
+{
+    if (nLength < 4 || psz[0] != '&' || psz[1] != '#')
+        return 0;
+    int i = 2;
+    BOOL bHex = psz[i] == 'x' || psz[i] == 'X';
+    if (bHex)
+        i++;
+    int nFirstDigit = i;
+    DWORD dwValue = 0;
+    for (; i < nLength && IsDigit(psz[i], bHex); i++)
+    {
+        dwValue = dwValue * (bHex ? 16 : 10) + DigitValue(psz[i]);
+        if (dwValue > 0x10FFFF)
+            return 0;
+    }
+    if (i == nFirstDigit || i >= nLength || psz[i] != ';')
+        return 0;
+    if (dwValue == 0 || (dwValue >= 0xD800 && dwValue <= 0xDFFF))
+        return 0;
+    dwCode = dwValue;
+    return i + 1;
+}
+
+// A character reference becomes its UTF-8 bytes. One below U+0080 could be read as markup ('<')
+// or as layout (a line feed), so it becomes a placeholder instead: the marker, the code
+// NUMERIC_CODE and the character's bits in two continuation bytes. Text that comes from the window
+// is valid UTF-8, so no typed character can follow a typed NUMERIC_CODE with continuation bytes.
+void CMarkupStatic::AppendCharacterReference(std::string& strResult, DWORD dwCode)
+{
+    if (dwCode >= 0x80)
+    {
+        AppendUtf8(strResult, dwCode);
+        return;
+    }
+    strResult += (TCHAR)ENTITY_MARKER;
+    strResult += (TCHAR)NUMERIC_CODE;
+    strResult += (TCHAR)(0x80 | (dwCode >> 6));
+    strResult += (TCHAR)(0x80 | (dwCode & 0x3F));
+}
+
+// Every named entity becomes the marker byte and its code, so that no entity can form a tag, and
+// every numeric reference its character. One scan from the front does it: a name runs from '&' to
+// the first ';' with letters between, so no two occurrences can overlap, and no placeholder can
+// become part of a name. That gives the result of replacing the names one after another in the
+// table's order. The text is UTF-8; every byte of a name or reference is ASCII.
 CString CMarkupStatic::ReplaceEntities(const CString& strText)
 {
     const int nLength = strText.GetLength();
@@ -39,14 +103,24 @@ CString CMarkupStatic::ReplaceEntities(const CString& strText)
     while (nAmpersand >= 0)
     {
         const ENTITY* pEntity = FindEntityAt(pszText + nAmpersand, nLength - nAmpersand);
-        if (pEntity != NULL)
+        DWORD dwCode = 0;
+        int nReference = pEntity != NULL ? 0 : ReadNumericReference(pszText + nAmpersand, nLength - nAmpersand, dwCode);
+        if (pEntity != NULL || nReference > 0)
         {
             strResult.append(pszText + nStart, nAmpersand - nStart);
-            strResult += (TCHAR)ENTITY_MARKER;
-            strResult += pEntity->cCode;
-            nStart = nAmpersand + lstrlenA(pEntity->pszName);
+            if (pEntity != NULL)
+            {
+                strResult += (TCHAR)ENTITY_MARKER;
+                strResult += pEntity->cCode;
+                nStart = nAmpersand + lstrlenA(pEntity->pszName);
+            }
+            else
+            {
+                AppendCharacterReference(strResult, dwCode);
+                nStart = nAmpersand + nReference;
+            }
         }
-        nAmpersand = strText.Find('&', pEntity != NULL ? nStart : nAmpersand + 1);
+        nAmpersand = strText.Find('&', nStart > nAmpersand ? nStart : nAmpersand + 1);
     }
     strResult.append(pszText + nStart, nLength - nStart);
     return CString(strResult.data(), (int)strResult.size());
@@ -64,23 +138,24 @@ const CMarkupStatic::ENTITY* CMarkupStatic::FindEntityAt(LPCTSTR psz, int nLengt
     return NULL;
 }
 
-TCHAR CMarkupStatic::DecodeEntity(TCHAR cCode)
+WCHAR CMarkupStatic::DecodeEntity(TCHAR cCode)
 {
     for (int i = 0; m_aEntities[i].pszName != NULL; i++)
     {
         if (m_aEntities[i].cCode == cCode)
-            return m_aEntities[i].cChar;
+            return m_aEntities[i].wcChar;
     }
     return ' ';
 }
 
 // A word runs up to and including the next space, or up to a line feed (which becomes its
 // trailing space), or to the end. CR is dropped; a placeholder becomes its character, and its
-// code byte (never a space) does not end the word.
-CString CMarkupStatic::GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed)
+// code byte (never a space) does not end the word. The text is UTF-8; the word is UTF-16, and a
+// character is always taken whole.
+std::wstring CMarkupStatic::GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed)
 {
     bLineFeed = FALSE;
-    CString strWord;
+    std::wstring strWord;
     if (*lpsz == '\0')
         return strWord;
     for (;;)
@@ -94,7 +169,7 @@ CString CMarkupStatic::GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed)
         TCHAR ch = *lpsz;
         if (ch == '\n')
         {
-            strWord += ' ';
+            strWord += L' ';
             lpsz++;
             bLineFeed = TRUE;
             break;
@@ -105,11 +180,33 @@ CString CMarkupStatic::GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed)
             ch = *lpsz;
             if (ch == '\0')
                 break;
-            strWord += DecodeEntity(ch);
+            if (ch == NUMERIC_CODE && IsContinuation(lpsz[1]) && IsContinuation(lpsz[2]))
+            {
+                strWord += (WCHAR)((((BYTE)lpsz[1] & 0x3F) << 6) | ((BYTE)lpsz[2] & 0x3F));
+                lpsz += 2;
+            }
+            else if ((BYTE)ch >= 0x80)
+            {
+                // A marker typed before a character that is not a code stands for a space with it.
+                const unsigned char* p = (const unsigned char*)lpsz;
+                DecodeUtf8(p, p + 4);
+                lpsz = (LPCTSTR)p - 1;
+                strWord += L' ';
+            }
+            else
+            {
+                strWord += DecodeEntity(ch);
+            }
+        }
+        else if ((BYTE)ch >= 0x80)
+        {
+            const unsigned char* p = (const unsigned char*)lpsz;
+            AppendUtf16(strWord, DecodeUtf8(p, p + 4));
+            lpsz = (LPCTSTR)p - 1;
         }
         else
         {
-            strWord += ch;
+            strWord += (WCHAR)ch;
         }
         lpsz++;
         if (ch == ' ' || *lpsz == '\0')
@@ -133,11 +230,11 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x, CMarkupPa
     LPCTSTR lpsz = lpszText;
 
     // Leading spaces are drawn in the middle of a line, dropped at its start.
-    CString strLine;
+    std::wstring strLine;
     while (*lpsz == ' ')
     {
         if (x != 0)
-            strLine += ' ';
+            strLine += L' ';
         lpsz++;
     }
 
@@ -152,7 +249,7 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x, CMarkupPa
         x = 0;
         if (pPass == NULL)
             ::SetTextJustification(hDC, 0, 0);
-        strLine.Empty();
+        strLine.clear();
     }
 
     if (pPass == NULL)
@@ -164,7 +261,7 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x, CMarkupPa
 // Adds words from lpsz to strLine while it fits between x and the right edge, up to a line feed
 // or the end; the first word of a line always goes on (a word wider than a line overflows instead
 // of being split). sizeLine is then the extent of strLine; FALSE when the line is empty.
-BOOL CMarkupStatic::MeasureLine(HDC hDC, CMarkupPass* pPass, LPCTSTR& lpsz, CString& strLine, const RECT& rc, int x,
+BOOL CMarkupStatic::MeasureLine(HDC hDC, CMarkupPass* pPass, LPCTSTR& lpsz, std::wstring& strLine, const RECT& rc, int x,
                                 SIZE& sizeLine, BOOL& bLineFeed)
 {
     // Each word is measured once: the extent of a line is the sum of those of its words (text
@@ -174,24 +271,24 @@ BOOL CMarkupStatic::MeasureLine(HDC hDC, CMarkupPass* pPass, LPCTSTR& lpsz, CStr
     for (;;)
     {
         LPCTSTR lpszWord = lpsz;
-        CString strWord = GetNextWord(lpsz, bLineFeed);
+        std::wstring strWord = GetNextWord(lpsz, bLineFeed);
         SIZE size = { 0, 0 };
         if (pPass != NULL)
         {
             if (!bLineMeasured)
-                MeasureText(hDC, pPass, strLine, strLine.GetLength(), sizeLine);
-            MeasureText(hDC, pPass, strWord, strWord.GetLength(), size);
+                MeasureText(hDC, pPass, strLine.data(), (int)strLine.size(), sizeLine);
+            MeasureText(hDC, pPass, strWord.data(), (int)strWord.size(), size);
             size.cx = AddSaturated(sizeLine.cx, size.cx);
             bLineMeasured = TRUE;
         }
         else
         {
-            CString strTry = strLine + strWord;
-            ::GetTextExtentPoint32A(hDC, strTry, strTry.GetLength(), &size);
+            std::wstring strTry = strLine + strWord;
+            size = m_fallback.Measure(hDC, strTry.data(), (int)strTry.size());
         }
         // Too wide when the line would end less than 3 pixels before the right edge.
         BOOL bTooWide = size.cx >= (long long)rc.right - rc.left - x - 2;
-        if (!bTooWide || strLine.IsEmpty())
+        if (!bTooWide || strLine.empty())
         {
             strLine += strWord;
             sizeLine = size;
@@ -206,10 +303,10 @@ BOOL CMarkupStatic::MeasureLine(HDC hDC, CMarkupPass* pPass, LPCTSTR& lpsz, CStr
         if (bLineFeed || *lpsz == '\0')
             break;
     }
-    if (strLine.IsEmpty())
+    if (strLine.empty())
         return FALSE;
     if (!bLineMeasured)
-        ::GetTextExtentPoint32A(hDC, strLine, strLine.GetLength(), &sizeLine);
+        sizeLine = m_fallback.Measure(hDC, strLine.data(), (int)strLine.size());
     return TRUE;
 }
 
@@ -217,7 +314,7 @@ BOOL CMarkupStatic::MeasureLine(HDC hDC, CMarkupPass* pPass, LPCTSTR& lpsz, CStr
 // moves the current line down when more text follows (bMore). In a pass, a line that starts below
 // the client area or right of it (by more than any glyph reaches back) is not drawn: it would
 // paint nothing.
-void CMarkupStatic::DrawLine(HDC hDC, CMarkupPass* pPass, const CString& strLine, const RECT& rc, int x, int cy,
+void CMarkupStatic::DrawLine(HDC hDC, CMarkupPass* pPass, const std::wstring& strLine, const RECT& rc, int x, int cy,
                              BOOL bMore)
 {
     if (m_nCurrentY > (long long)rc.bottom - cy)
@@ -225,12 +322,12 @@ void CMarkupStatic::DrawLine(HDC hDC, CMarkupPass* pPass, const CString& strLine
     int xLine = AddSaturated(rc.left, x);
     if (pPass == NULL)
     {
-        ::TextOutA(hDC, xLine, m_nCurrentY, strLine, strLine.GetLength());
+        m_fallback.Draw(hDC, xLine, m_nCurrentY, strLine.data(), (int)strLine.size());
     }
     else if (m_nCurrentY < pPass->rcClient.bottom && !IsBeyondRight(*pPass, x))
     {
         UseRunFontAndColours(*pPass);
-        ::TextOutA(hDC, xLine, m_nCurrentY, strLine, strLine.GetLength());
+        m_fallback.Draw(hDC, xLine, m_nCurrentY, strLine.data(), (int)strLine.size());
     }
     if (bMore)
         m_nCurrentY = AddSaturated(m_nCurrentY, cy);

@@ -2,16 +2,17 @@
 #include "RunFontCache.h"
 #include <cstddef>
 #include <cstring>
+#include <cwchar>
 
 namespace
 {
-BOOL SameDescription(const LOGFONT& a, const LOGFONT& b)
+BOOL SameDescription(const LOGFONTW& a, const LOGFONTW& b)
 {
-    return memcmp(&a, &b, offsetof(LOGFONT, lfFaceName)) == 0 && strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+    return memcmp(&a, &b, offsetof(LOGFONTW, lfFaceName)) == 0 && wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
 }
 }  // namespace
 
-CRunFontCache::ENTRY* CRunFontCache::Find(const LOGFONT& lf)
+CRunFontCache::ENTRY* CRunFontCache::Find(const LOGFONTW& lf)
 {
     for (int n = 0; n < m_nFonts; n++)
     {
@@ -35,7 +36,7 @@ CRunFontCache::ENTRY* CRunFontCache::FindFont(HFONT hFont)
     return NULL;
 }
 
-CRunFontCache::ENTRY* CRunFontCache::Add(const LOGFONT& lf, HFONT hFont, const TEXTMETRIC& tm, HFONT hKeep,
+CRunFontCache::ENTRY* CRunFontCache::Add(const LOGFONTW& lf, HFONT hFont, const TEXTMETRICW& tm, HFONT hKeep,
                                          HFONT hKeep2)
 {
     int nIndex = m_nFonts;
@@ -56,6 +57,7 @@ CRunFontCache::ENTRY* CRunFontCache::Add(const LOGFONT& lf, HFONT hFont, const T
     entry.hFont = hFont;
     entry.tm = tm;
     memset(entry.aWidths, 0xFF, sizeof(entry.aWidths));
+    entry.otherWidths.clear();
     m_nLastFound = nIndex;
     return &entry;
 }
@@ -66,18 +68,30 @@ void CRunFontCache::DeleteAllExcept(HFONT hKeep)
     {
         if (m_aEntries[i].hFont != hKeep)
             ::DeleteObject(m_aEntries[i].hFont);
+        m_aEntries[i].otherWidths.clear();
     }
     m_nFonts = 0;
     m_nNextReplaced = 0;
     m_nLastFound = 0;
 }
 
-BOOL CRunFontCache::TextWidth(const ENTRY& entry, LPCTSTR psz, int nLength, LONG& cx)
+BOOL CRunFontCache::TextWidth(const ENTRY& entry, const WCHAR* psz, int n, LONG& cx)
 {
     long long nWidth = 0;
-    for (int i = 0; i < nLength; i++)
+    for (int i = 0; i < n; i++)
     {
-        int nChar = entry.aWidths[(unsigned char)psz[i]];
+        WCHAR ch = psz[i];
+        int nChar = -1;
+        if (ch < 256)
+        {
+            nChar = entry.aWidths[ch];
+        }
+        else if (ch < 0xD800 || ch > 0xDFFF)
+        {
+            auto found = entry.otherWidths.find(ch);
+            if (found != entry.otherWidths.end())
+                nChar = found->second;
+        }
         if (nChar < 0)
             return FALSE;
         nWidth += nChar;
@@ -86,12 +100,22 @@ BOOL CRunFontCache::TextWidth(const ENTRY& entry, LPCTSTR psz, int nLength, LONG
     return TRUE;
 }
 
-void CRunFontCache::LearnWidths(ENTRY& entry, LPCTSTR psz, int nLength, const int* pnExtents)
+void CRunFontCache::SetWidth(ENTRY& entry, WCHAR ch, int nWidth)
 {
-    for (int i = 0; i < nLength; i++)
+    if (nWidth < 0)
+        return;
+    if (ch < 256)
+        entry.aWidths[ch] = nWidth;
+    else
+        entry.otherWidths[ch] = nWidth;
+}
+
+BOOL CRunFontCache::HasSurrogate(const WCHAR* psz, int n)
+{
+    for (int i = 0; i < n; i++)
     {
-        int nWidth = pnExtents[i] - (i > 0 ? pnExtents[i - 1] : 0);
-        if (nWidth >= 0)
-            entry.aWidths[(unsigned char)psz[i]] = nWidth;
+        if (psz[i] >= 0xD800 && psz[i] <= 0xDFFF)
+            return TRUE;
     }
+    return FALSE;
 }

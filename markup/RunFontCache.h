@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <unordered_map>
 
 // Markup switches between a few fonts many times (bold, a link, back to plain ...), and every paint
 // of the same text uses the same ones. A run whose font description was seen before is drawn in the
@@ -14,31 +15,35 @@ class CRunFontCache
 public:
     struct ENTRY
     {
-        LOGFONT lf;      // the description the font was made from
+        LOGFONTW lf;     // the description the font was made from
         HFONT hFont;
-        TEXTMETRIC tm;   // its metrics in the DC it was made for
-        int aWidths[256];  // advance width of each character, -1 until a text holding it was measured
+        TEXTMETRICW tm;  // its metrics in the DC it was made for
+        // The advance width of each character as the text is measured (in the face that draws
+        // it), -1 (or absent) until a text holding it was measured.
+        int aWidths[256];
+        std::unordered_map<WCHAR, int> otherWidths;
     };
     enum { MAX_FONTS = 32 };
 
     CRunFontCache() : m_nFonts(0), m_nNextReplaced(0), m_nLastFound(0) {}
 
     // The entry made from a description equal to lf (face name compared up to its terminator), or NULL.
-    ENTRY* Find(const LOGFONT& lf);
+    ENTRY* Find(const LOGFONTW& lf);
     ENTRY* FindFont(HFONT hFont);
     // Adds a font the cache then owns, with its metrics. When the cache is full the oldest entry
     // whose font is neither hKeep nor hKeep2 is deleted to make room; entries returned before may
     // then be gone.
-    ENTRY* Add(const LOGFONT& lf, HFONT hFont, const TEXTMETRIC& tm, HFONT hKeep, HFONT hKeep2);
+    ENTRY* Add(const LOGFONTW& lf, HFONT hFont, const TEXTMETRICW& tm, HFONT hKeep, HFONT hKeep2);
     // Deletes every font but hKeep, which the caller owns from then on.
     void DeleteAllExcept(HFONT hKeep);
     BOOL IsEmpty() const { return m_nFonts == 0; }
 
-    // The width of nLength characters in the entry's font, as GetTextExtentPoint32 gives it: the
-    // sum of their advance widths. FALSE when a character's width is not known yet.
-    static BOOL TextWidth(const ENTRY& entry, LPCTSTR psz, int nLength, LONG& cx);
-    // Learns the widths of the characters from their partial extents (GetTextExtentExPoint).
-    static void LearnWidths(ENTRY& entry, LPCTSTR psz, int nLength, const int* pnExtents);
+    // The width of n UTF-16 units in the entry's font, as the text is measured: the sum of their
+    // widths. FALSE when the width of one is not known yet, or the text holds a surrogate (a
+    // character of two units, measured whole).
+    static BOOL TextWidth(const ENTRY& entry, const WCHAR* psz, int n, LONG& cx);
+    static void SetWidth(ENTRY& entry, WCHAR ch, int nWidth);
+    static BOOL HasSurrogate(const WCHAR* psz, int n);
 
 private:
     ENTRY m_aEntries[MAX_FONTS];

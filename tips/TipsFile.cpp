@@ -1,6 +1,9 @@
 // The tips file reader of CTipDlg: locating the file, its time stamp text, and reading records.
 // A record is a line that does not begin with ';', LF, space or tab; record 0 is the welcome tip.
+// A file that begins with the UTF-8 byte-order mark holds UTF-8 text: the mark is not part of the
+// first line, and a read cut by the length limit never ends inside a character.
 #include "TipDlg.h"
+#include "Utf8Text.h"
 
 #include <sys/stat.h>
 #include <ctime>
@@ -8,13 +11,7 @@
 // The executable's folder without a trailing backslash, a backslash and the tips file's name.
 CString CTipDlg::GetTipsFilePath() const
 {
-    char szPath[780];
-    ZeroMemory(szPath, sizeof(szPath));
-    ::GetModuleFileNameA(AfxGetInstanceHandle(), szPath, 778);
-    unsigned char* pszBackslash = _mbsrchr((unsigned char*)szPath, '\\');
-    if (pszBackslash != NULL)
-        *pszBackslash = '\0';
-    CString strPath(szPath);
+    CString strPath = AfxGetExecutableFolder();
     strPath += '\\';
     strPath += m_strTipsFileName.IsEmpty() ? CString("Tips.txt") : m_strTipsFileName;
     return strPath;
@@ -40,16 +37,56 @@ static BOOL IsSkippedLine(TCHAR chFirst)
     return chFirst == ';' || chFirst == '\n' || chFirst == ' ' || chFirst == '\t';
 }
 
+// To the start of the text: past the byte-order mark when the file begins with one.
+void CTipDlg::RewindTipsFile()
+{
+    m_strCarry.Empty();
+    m_bUtf8File = FALSE;
+    if (m_pTipsFile == NULL)
+        return;
+    fseek(m_pTipsFile, 0, SEEK_SET);
+    unsigned char abMark[3] = { 0, 0, 0 };
+    m_bUtf8File = fread(abMark, 1, 3, m_pTipsFile) == 3 && abMark[0] == 0xEF && abMark[1] == 0xBB && abMark[2] == 0xBF;
+    if (!m_bUtf8File)
+        fseek(m_pTipsFile, 0, SEEK_SET);
+}
+
+// A UTF-8 read that filled the buffer and ends inside a character gives the start of that
+// character to the next read, which begins with it.
+void CTipDlg::CarryIncompleteCharacter(LPTSTR pszBuffer, int nBufferSize)
+{
+    int nLength = lstrlenA(pszBuffer);
+    if (nLength < nBufferSize - 2 || pszBuffer[nLength - 1] == '\n')
+        return;
+    int nTail = Utf8IncompleteTail(pszBuffer, nLength);
+    if (nTail == 0 || nTail == nLength)
+        return;
+    m_strCarry = CString(pszBuffer + nLength - nTail, nTail);
+    pszBuffer[nLength - nTail] = '\0';
+}
+
 // Reads the next record into pszBuffer; NULL at the end of the file (or on a read error).
-// Skipped lines are read into the same buffer.
+// Skipped lines are read into the same buffer. A read holds at most nBufferSize - 2 bytes of text,
+// the carried start of a character included.
 LPTSTR CTipDlg::ReadTipLine(LPTSTR pszBuffer, int nBufferSize)
 {
     if (m_pTipsFile == NULL || nBufferSize < 2)
         return NULL;
     for (;;)
     {
-        if (fgets(pszBuffer, nBufferSize - 1, m_pTipsFile) == NULL)
-            return NULL;
+        int nCarry = m_strCarry.GetLength();
+        if (nCarry > 0)
+            memcpy(pszBuffer, (LPCTSTR)m_strCarry, nCarry);
+        if (fgets(pszBuffer + nCarry, nBufferSize - 1 - nCarry, m_pTipsFile) == NULL)
+        {
+            // The carried bytes were the end of the file: they make a last read of their own.
+            if (nCarry == 0)
+                return NULL;
+            pszBuffer[nCarry] = '\0';
+        }
+        m_strCarry.Empty();
+        if (m_bUtf8File)
+            CarryIncompleteCharacter(pszBuffer, nBufferSize);
         if (!IsSkippedLine(pszBuffer[0]))
             return pszBuffer;
     }
@@ -63,7 +100,7 @@ int CTipDlg::CountTips()
     CString strScratch;
     LPTSTR pszBuffer = strScratch.GetBuffer(TIP_BUFFER_SIZE);
     pszBuffer[0] = '\0';
-    fseek(m_pTipsFile, 0, SEEK_SET);
+    RewindTipsFile();
     int nRecords = 0;
     while (ReadTipLine(pszBuffer, TIP_READ_SIZE) != NULL)
         ++nRecords;
@@ -86,14 +123,14 @@ BOOL CTipDlg::ReadTip(int* pnTipNo, CString* pstrTip, BOOL bAllowWelcome)
     pszBuffer[0] = '\0';
     if (m_pTipsFile != NULL)
     {
-        fseek(m_pTipsFile, 0, SEEK_SET);
+        RewindTipsFile();
         BOOL bFound = FALSE;
         for (int nRecord = 0; !bFound && ReadTipLine(pszBuffer, TIP_READ_SIZE) != NULL; ++nRecord)
             bFound = nRecord >= *pnTipNo;
         if (!bFound)
         {
             // No such record: wrap around to tip 1, the second record.
-            fseek(m_pTipsFile, 0, SEEK_SET);
+            RewindTipsFile();
             *pnTipNo = 1;
             bFound = ReadTipLine(pszBuffer, TIP_READ_SIZE) != NULL && ReadTipLine(pszBuffer, TIP_READ_SIZE) != NULL;
             // A file without tip 1 gives no text, rather than the welcome tip or a skipped line.

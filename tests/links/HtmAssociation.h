@@ -169,7 +169,11 @@ public:
     }
 
     // Forgets the last recording, before the next launch.
-    void Reset() { ::DeleteFileA(m_strFile); }
+    void Reset()
+    {
+        ::DeleteFileA(m_strFile);
+        ::DeleteFileA(m_strFile + ".utf8");
+    }
 
     BOOL Arrived() const { return ::GetFileAttributesA(m_strFile) != INVALID_FILE_ATTRIBUTES; }
 
@@ -215,6 +219,22 @@ public:
             ::WideCharToMultiByte(CP_ACP, 0, ppArgs[i], -1, szArg, sizeof(szArg), NULL, NULL);
             args.push_back(szArg);
         }
+        ::LocalFree(ppArgs);
+        return args;
+    }
+
+    // The recorder's arguments as CommandLineToArgvW parses its Unicode command line.
+    std::vector<std::wstring> WideShellArgs() const
+    {
+        std::string strUtf8 = TestFolder().Read("url_recorder.out.utf8");
+        int nWide = ::MultiByteToWideChar(CP_UTF8, 0, strUtf8.data(), (int)strUtf8.size(), NULL, 0);
+        std::vector<WCHAR> wide(nWide + 1, L'\0');
+        ::MultiByteToWideChar(CP_UTF8, 0, strUtf8.data(), (int)strUtf8.size(), wide.data(), nWide);
+        std::vector<std::wstring> args;
+        int nArgs = 0;
+        LPWSTR* ppArgs = nWide > 0 ? ::CommandLineToArgvW(wide.data(), &nArgs) : NULL;
+        for (int i = 0; ppArgs != NULL && i < nArgs; ++i)
+            args.push_back(ppArgs[i]);
         ::LocalFree(ppArgs);
         return args;
     }

@@ -48,7 +48,7 @@ const char* const s_apszEveryTag[] = {
     "<font color=\"blue\"><hr size=1></font>Wrapped text keeps going across the width of the control until it wraps.",
     "<B>B</B><I>I</I><U>U</U><STRIKE>S</STRIKE><BIG>G</BIG><SMALL>M</SMALL><SUB>b</SUB><SUP>p</SUP>"
     "<FONT COLOR=\"Navy\" FACE=\"Courier New\">f</FONT><CODE>c</CODE><A HREF=\"http://example.com/x\">a</A><HR><BR>end",
-    "&amp;amp; &amp;lt; &AMP; &amp &lt &#65; &#x41; &; & ; &nbsp;&nbsp;x &euro;&trade;&bull;&copy;&reg;&para;&pound;&iquest;",
+    "&amp;amp; &amp;lt; &AMP; &amp &lt &#65 &#x41 &#; &#x; &; & ; &nbsp;&nbsp;x &euro;&trade;&bull;&copy;&reg;&para;&pound;&iquest;",
     "<font size=\"+10\">large <font size=\"-4\">nested</font> after</font> below<br><font size=\"-3\">small</font> text",
     "<a href=\"http://example.com/a\">first link that is long enough to wrap across two lines of the control</a> "
     "and <a href=\"APP:cmd\">second</a><a href=x>third</a>",

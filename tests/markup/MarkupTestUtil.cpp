@@ -1,8 +1,8 @@
-// MarkupTestUtil.cpp: the test program's application object, the host window and the metafile reader
+// MarkupTestUtil.cpp: the host window and the metafile reader
 #include "MarkupTestUtil.h"
+#include "Utf8Text.h"
 #include <map>
 
-CTestApp theApp("markup_tests");
 
 int CPassedOn::s_nTimer = 0;
 int CPassedOn::s_nSetCursor = 0;
@@ -81,41 +81,6 @@ CRect CMarkupHost::ScreenRect() const
     return rc;
 }
 
-static bool CursorIsAt(POINT pt)
-{
-    POINT ptNow;
-    return ::GetCursorPos(&ptNow) && ptNow.x == pt.x && ptNow.y == pt.y;
-}
-
-// Waits about nMilliseconds, looking at the queue (so the cursor position updates) without dispatching.
-static void WaitWithoutDispatching(DWORD nMilliseconds)
-{
-    for (DWORD i = 0; i < nMilliseconds; i += 5)
-    {
-        MSG msg;
-        ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
-        ::Sleep(5);
-    }
-}
-
-void MoveCursorTo(POINT pt)
-{
-    // The position reaches GetCursorPos a little later, and a pointer motion of an earlier move that
-    // the desktop handles late can put it back: move until it stays put.
-    DWORD dwStart = ::GetTickCount();
-    while (::GetTickCount() - dwStart < 2000)
-    {
-        if (!CursorIsAt(pt))
-            ::SetCursorPos(pt.x, pt.y);
-        WaitWithoutDispatching(20);
-        if (!CursorIsAt(pt))
-            continue;
-        WaitWithoutDispatching(15);
-        if (CursorIsAt(pt))
-            return;
-    }
-}
-
 CPoint CMarkupHost::ToScreen(int x, int y) const
 {
     POINT pt = { x, y };
@@ -125,10 +90,9 @@ CPoint CMarkupHost::ToScreen(int x, int y) const
 
 std::wstring CMarkupProbe::LinkTarget(int i) const
 {
+    // The control keeps its targets in UTF-8.
     const CString& strURL = m_aLinkURLs[i];
-    std::vector<WCHAR> buf(strURL.GetLength() + 1);
-    int n = ::MultiByteToWideChar(CP_ACP, 0, strURL, strURL.GetLength(), buf.data(), (int)buf.size());
-    return std::wstring(buf.data(), n > 0 ? n : 0);
+    return Utf8ToUtf16(strURL, strURL.GetLength());
 }
 
 std::string CDrawing::AllText() const

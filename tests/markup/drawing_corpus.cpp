@@ -5,6 +5,9 @@
 #include "DrawingCorpus.h"
 #include <cstdio>
 
+// The application object (the test programs get theirs with their shared main()).
+CTestApp theApp;
+
 int main(int argc, char** argv)
 {
     if (argc != 2)

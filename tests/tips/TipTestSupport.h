@@ -3,7 +3,7 @@
 
 #include "testutil.h"
 #include "TipDlg.h"
-#include "resource.h"
+#include "TipRes.h"
 
 #include <functional>
 #include <string>
@@ -23,6 +23,7 @@ public:
     using CTipDlg::ReadTip;
     using CTipDlg::GetTimeStampText;
     FILE* File() const { return m_pTipsFile; }
+    BOOL IsUtf8() const { return m_bUtf8File; }
 
     // ReadTip into a fresh string; returns the text, with the result and the number.
     std::string Read(int nTipNo, BOOL bAllowWelcome, int* pnTipNoOut = NULL, BOOL* pbResult = NULL);

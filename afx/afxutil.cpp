@@ -1,0 +1,93 @@
+// Helpers that several controls and dialogs share: the window's font, the hand cursor and the
+// executable's folder.
+#include "afxutil.h"
+#include "afxstate.h"
+
+#include <mbstring.h>
+
+void AfxGetWindowLogFont(HWND hWnd, LOGFONT* pLogFont)
+{
+    HFONT hFont = (HFONT)::SendMessageA(hWnd, WM_GETFONT, 0, 0);
+    if (hFont == NULL || ::GetObjectA(hFont, sizeof(LOGFONT), pLogFont) == 0)
+        ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(LOGFONT), pLogFont);
+}
+
+// Cursor 106 of winhlp32.exe is the hand that the help viewer showed over links, on systems whose
+// cursor set had no IDC_HAND yet.
+static const WORD HELP_VIEWER_HAND_CURSOR = 106;
+
+HCURSOR AfxLoadHandCursor()
+{
+    HCURSOR hCursor = ::LoadCursorA(NULL, IDC_HAND);
+    if (hCursor != NULL)
+        return hCursor;
+
+    char szPath[MAX_PATH];
+    UINT nLength = ::GetWindowsDirectoryA(szPath, MAX_PATH);
+    static const char szFile[] = "\\winhlp32.exe";
+    if (nLength == 0 || nLength + sizeof(szFile) > MAX_PATH)
+        return NULL;
+    lstrcatA(szPath, szFile);
+    // Only its resources are wanted: load it as data, running none of its code.
+    HMODULE hModule = ::LoadLibraryExA(szPath, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    if (hModule == NULL)
+        return NULL;
+    HCURSOR hResult = NULL;
+    hCursor = ::LoadCursorA(hModule, MAKEINTRESOURCEA(HELP_VIEWER_HAND_CURSOR));
+    if (hCursor != NULL)
+        hResult = (HCURSOR)::CopyIcon((HICON)hCursor);
+    ::FreeLibrary(hModule);
+    return hResult;
+}
+
+CString AfxGetExecutableFolder()
+{
+    // Room for a long path; the last two bytes stay NUL whatever the call writes.
+    char szPath[MAX_PATH * 3];
+    ZeroMemory(szPath, sizeof(szPath));
+    ::GetModuleFileNameA(AfxGetInstanceHandle(), szPath, sizeof(szPath) - 2);
+    unsigned char* pszBackslash = _mbsrchr((unsigned char*)szPath, '\\');
+    if (pszBackslash != NULL)
+        *pszBackslash = '\0';
+    return szPath;
+}
+
+// The window property that holds the procedure below UnicodeTextProc.
+static const char s_szBelowTextProc[] = "AfxUseUnicodeText.Below";
+
+// The procedures of the class library are ANSI, and a text message that passes them is converted
+// to the ANSI code page. Above them this procedure answers the text messages in Unicode, so that
+// SetWindowTextW and GetWindowTextW (of this or another process) see the exact text. WM_SETTEXT
+// still passes down first, for whatever the procedures below do with it; the exact text is stored
+// after it.
+static LRESULT CALLBACK UnicodeTextProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC pfnBelow = (WNDPROC)::GetPropA(hWnd, s_szBelowTextProc);
+    switch (message)
+    {
+    case WM_SETTEXT:
+    {
+        LRESULT lResult = ::CallWindowProcW(pfnBelow, hWnd, message, wParam, lParam);
+        ::DefWindowProcW(hWnd, message, wParam, lParam);
+        return lResult;
+    }
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    case WM_NCDESTROY:
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)pfnBelow);
+        ::RemovePropA(hWnd, s_szBelowTextProc);
+        break;
+    }
+    return ::CallWindowProcW(pfnBelow, hWnd, message, wParam, lParam);
+}
+
+void AfxUseUnicodeText(HWND hWnd)
+{
+    // Once per window: a second procedure would find the first as the one below it.
+    if (hWnd == NULL || ::GetPropA(hWnd, s_szBelowTextProc) != NULL)
+        return;
+    WNDPROC pfnBelow = (WNDPROC)::GetWindowLongPtrW(hWnd, GWLP_WNDPROC);
+    ::SetPropA(hWnd, s_szBelowTextProc, (HANDLE)pfnBelow);
+    ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)UnicodeTextProc);
+}

@@ -1,0 +1,60 @@
+// FontFallback.h: CFontFallback, measuring and drawing UTF-16 text with faces that have its glyphs
+#pragma once
+
+#include <windows.h>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Text is measured and drawn in the font selected into the DC. A character that font has no
+// glyph for is drawn in the first face of a fixed list that has one, at the same size and style
+// and on the same baseline; a character no face has stays in the selected font. Characters of the
+// ANSI code page always stay in the selected font (ANSI text draws as it always did), and text
+// without any character at or above U+00A0 goes to the platform in one call.
+class CFontFallback
+{
+public:
+    CFontFallback();
+    ~CFontFallback();
+
+    SIZE Measure(HDC hDC, const WCHAR* psz, int n);
+    void Draw(HDC hDC, int x, int y, const WCHAR* psz, int n);
+    // Deletes the fallback fonts and forgets every choice.
+    void Reset();
+
+    // The face names tried, in order, ending with NULL.
+    static const WCHAR* const m_apszFaces[];
+
+protected:
+    // A piece of text drawn in one font: nFace -1 for the selected font, else an index into the faces.
+    struct PIECE
+    {
+        int nStart, nLength;
+        int nFace;
+    };
+    enum { FACE_SELECTED = -1, FACE_UNKNOWN = -2 };
+
+    // What is known for one description of the selected font: the fallback fonts made at its
+    // size and style, and the face chosen for each character met so far.
+    struct FONT_STATE
+    {
+        LOGFONTW lf;
+        std::vector<HFONT> aFaceFonts;              // by face index; NULL until made
+        std::vector<int> aFaceAscents;
+        std::unordered_map<DWORD, int> choices;     // code point -> face index or FACE_SELECTED
+    };
+    enum { MAX_STATES = 8 };
+
+    std::vector<FONT_STATE> m_states;  // the most recently used last
+    HFONT m_hSelected;                 // the selected font of the text being split, and its ascent
+    int m_nSelectedAscent;
+
+    static BOOL MayNeedFallback(const WCHAR* psz, int n);
+    void UseSelectedFont(HDC hDC);
+    void Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& aPieces);
+    int Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
+    HFONT FaceFont(HDC hDC, FONT_STATE& state, int nFace);
+    static void DeleteFonts(FONT_STATE& state);
+    static BOOL HasGlyph(HDC hDC, const WCHAR* pszUnits, int nUnits);
+    static BOOL IsAnsiCharacter(const WCHAR* pszUnits, int nUnits);
+};

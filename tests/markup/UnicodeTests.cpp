@@ -1,0 +1,274 @@
+// UnicodeTests.cpp: Unicode text in the markup control: the wide setter, UTF-8 decoding, numeric
+// character references, wrapping of non-ASCII words and the faces that draw what the font lacks
+#include "MarkupTestUtil.h"
+#include "Utf8Text.h"
+#include "HtmAssociation.h"
+
+namespace
+{
+std::wstring AllUnits(const CDrawing& drawing)
+{
+    std::wstring s;
+    for (const CDrawnText& t : drawing.texts)
+        s += t.wtext;
+    return s;
+}
+
+std::wstring WindowTextW(HWND hWnd)
+{
+    std::wstring s(::GetWindowTextLengthW(hWnd) + 1, L'\0');
+    s.resize(::GetWindowTextW(hWnd, &s[0], (int)s.size()));
+    return s;
+}
+
+// A font of the face recorded for a text output, and whether it has a glyph for every character.
+bool FaceHasEveryGlyph(const LOGFONTW& lfDrawn, const std::wstring& text)
+{
+    HFONT hFont = ::CreateFontIndirectW(&lfDrawn);
+    HDC hdc = ::GetDC(NULL);
+    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
+    std::vector<WORD> glyphs(text.size());
+    DWORD n = ::GetGlyphIndicesW(hdc, text.data(), (int)text.size(), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(NULL, hdc);
+    ::DeleteObject(hFont);
+    if (n != text.size())
+        return false;
+    for (size_t i = 0; i < text.size(); i++)
+    {
+        // Spaces and surrogate halves are not looked up one by one.
+        if (glyphs[i] == 0xFFFF && text[i] != L' ' && (text[i] < 0xD800 || text[i] > 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
+std::wstring FaceOf(const CDrawnText& t)
+{
+    return std::wstring(t.lfw.lfFaceName);
+}
+
+// The tip dialog's look: its bitmap font two pixels taller, its width and margins.
+class MarkupUnicode : public ::testing::Test
+{
+protected:
+    CMarkupHost m_host{ 342, 140, 0, "MS Sans Serif", -11 };
+    CMarkupProbe& m_ctl = m_host.m_ctl;
+
+    void SetUp() override
+    {
+        m_ctl.SetMargins(10, 20);
+        LOGFONTA lf;
+        ::GetObjectA(m_host.m_font.m_hObject, sizeof(lf), &lf);
+        lf.lfHeight = -13;
+        m_ctl.SetLogFont(&lf);
+    }
+    CDrawing PaintW(const std::wstring& text)
+    {
+        m_ctl.SetWindowTextW(text.c_str());
+        return RecordPaint(m_ctl);
+    }
+};
+}  // namespace
+
+TEST(Utf8Text, InvalidSequencesBecomeOneReplacementEach)
+{
+    const WCHAR R = 0xFFFD;
+    struct { const char* pszBytes; std::wstring expected; } cases[] = {
+        { "Gr\xC3\xBC\xC3\x9F" "e", L"Gr\u00FC\u00DFe" },
+        { "\xE2\x82\xAC \xF0\x9F\x98\x80", L"\u20AC \xD83D\xDE00" },
+        { "a\xC3", std::wstring(L"a") + R },                      // cut after the lead byte
+        { "\xE2\x82" "b", std::wstring(1, R) + L"b" },            // cut inside, the next character kept
+        { "\x80\xBF", std::wstring(2, R) },                       // stray continuation bytes
+        { "\xC0\xAF\xE0\x80\xAF", std::wstring(5, R) },           // overlong forms
+        { "\xED\xA0\x80\xED\xBF\xBF", std::wstring(6, R) },       // surrogates encoded in UTF-8
+        { "\xF4\x90\x80\x80", std::wstring(4, R) },               // above U+10FFFF
+        { "\xF4\x8F\xBF\xBF", L"\xDBFF\xDFFF" },                  // U+10FFFF itself
+        { "\xFE\xFF", std::wstring(2, R) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToUtf16(c.pszBytes, lstrlenA(c.pszBytes)), c.expected) << c.pszBytes;
+    // Lone surrogates of UTF-16 become U+FFFD in UTF-8.
+    const WCHAR aLone[] = { L'a', 0xD800, L'b', 0xDC00 };
+    EXPECT_EQ(Utf16ToUtf8(aLone, 4), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(Utf8IncompleteTail("ab\xE2\x82", 4), 2);
+    EXPECT_EQ(Utf8IncompleteTail("ab\xE2\x82\xAC", 5), 0);
+    EXPECT_EQ(Utf8IncompleteTail("ab\xF0\x9F\x98", 5), 3);
+    EXPECT_EQ(Utf8IncompleteTail("abc", 3), 0);
+}
+
+TEST_F(MarkupUnicode, TheWideSetterKeepsTheExactTextAndDrawsIt)
+{
+    const std::wstring text = L"\u0393\u03B5\u03B9\u03AC \u03C3\u03BF\u03C5 \xD83D\xDE00 \u017C\u00F3\u0142w";
+    m_ctl.SetWindowTextW(text.c_str());
+    EXPECT_EQ(WindowTextW(m_ctl.m_hWnd), text);
+    EXPECT_EQ(AllUnits(RecordPaint(m_ctl)), text);
+}
+
+TEST_F(MarkupUnicode, EntitiesKeepTheirMeaningInBothSetters)
+{
+    const std::wstring expected = L"\u20AC\u2122\u2022\u00A9\u00AE\u00B6\u00A3\u00BF&<>\"";
+    const char* pszMarkup = "&euro;&trade;&bull;&copy;&reg;&para;&pound;&iquest;&amp;&lt;&gt;&quot;";
+    m_ctl.SetRawText(pszMarkup);
+    EXPECT_EQ(AllUnits(RecordPaint(m_ctl)), expected);
+    EXPECT_EQ(AllUnits(PaintW(std::wstring(pszMarkup, pszMarkup + strlen(pszMarkup)))), expected);
+}
+
+TEST_F(MarkupUnicode, NumericReferences)
+{
+    struct { const wchar_t* pszMarkup; std::wstring drawn; } cases[] = {
+        { L"x&#65;y", L"xAy" },
+        { L"x&#x41;y&#X42;", L"xAyB" },
+        { L"&#0000065;&#x0000041;", L"AA" },                       // leading zeros
+        { L"&#8364;&#x20ac;&#x2122;", L"\u20AC\u20AC\u2122" },
+        { L"&#x1F600;&#128512;", L"\xD83D\xDE00\xD83D\xDE00" },      // outside the BMP
+        { L"&#x10FFFF;", L"\xDBFF\xDFFF" },
+        { L"&#x110000;&#1114112;", L"&#x110000;&#1114112;" },       // too large: as typed
+        { L"&#99999999999999999999;", L"&#99999999999999999999;" },
+        { L"&#xD800;&#57343;", L"&#xD800;&#57343;" },                // surrogates: as typed
+        { L"&#0;&#x0;", L"&#0;&#x0;" },
+        { L"&#65 &#x41", L"&#65 &#x41" },                           // no ';'
+        { L"&#;&#x;&#xG1;&#-5;", L"&#;&#x;&#xG1;&#-5;" },
+        { L"end &#", L"end &#" },
+        { L"end &#66;", L"end B" },                                  // at the very end
+        { L"&amp;#65;", L"&#65;" },                                  // "&amp;" is not read again
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AllUnits(PaintW(c.pszMarkup)), c.drawn) << c.pszMarkup;
+}
+
+TEST_F(MarkupUnicode, AReferenceNeverFormsATagOrALineBreak)
+{
+    CDrawing drawing = PaintW(L"&#60;b&#62;not bold&#x3C;/b> x&#10;y");
+    ASSERT_EQ(drawing.texts.size(), 1u);
+    EXPECT_EQ(drawing.texts[0].wtext, L"<b>not bold</b> x\ny");
+    EXPECT_EQ(drawing.texts[0].lf.lfWeight, FW_NORMAL);
+    // Like "&nbsp;", a referenced space binds the words on either side.
+    m_ctl.SetMargins(0, 342 - 40);
+    drawing = PaintW(L"aaaa&#32;bbbb cccc");
+    ASSERT_EQ(drawing.texts.size(), 2u);
+    EXPECT_EQ(drawing.texts[0].wtext, L"aaaa bbbb ");
+}
+
+// Words of each language wrap at the spaces between them, each line is drawn in faces that have
+// every one of its glyphs, and the ink is really there.
+TEST_F(MarkupUnicode, LanguagesWrapAtSpacesAndEveryGlyphIsDrawn)
+{
+    const wchar_t* const apszTexts[] = {
+        L"Gr\u00FC\u00DFe aus K\u00F6ln: \u00C4rger \u00FCber \u00D6l und Stra\u00DFen, sch\u00F6ne Gr\u00FC\u00DFe an alle",
+        L"O\u00F9 est la biblioth\u00E8que? \u00C7a co\u00FBte cher, d\u00E9j\u00E0 \u00E9t\u00E9 na\u00EFve \u0153uvre",
+        L"Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105 ja\u017A\u0144, \u0141\u00F3d\u017A \u015Awi\u0119ty \u017Ar\u00F3d\u0142o \u0107ma",
+        L"P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148 \u00FAp\u011Bl \u010F\u00E1belsk\u00E9 \u00F3dy \u0158\u00ED\u010Dany",
+        L"\u039E\u03B5\u03C3\u03BA\u03B5\u03C0\u03AC\u03B6\u03C9 \u03C4\u03B7\u03BD \u03C8\u03C5\u03C7\u03BF\u03C6\u03B8\u03CC\u03C1\u03B1 "
+        L"\u03B2\u03B4\u03B5\u03BB\u03C5\u03B3\u03BC\u03AF\u03B1 \u03BA\u03B1\u03B9 \u03C4\u03B1 \u03B1\u03B3\u03B1\u03B8\u03AC",
+        L"\u0421\u044A\u0435\u0448\u044C \u0436\u0435 \u0435\u0449\u0451 \u044D\u0442\u0438\u0445 \u043C\u044F\u0433\u043A\u0438\u0445 "
+        L"\u0444\u0440\u0430\u043D\u0446\u0443\u0437\u0441\u043A\u0438\u0445 \u0431\u0443\u043B\u043E\u043A \u0434\u0430 \u0432\u044B\u043F\u0435\u0439 \u0447\u0430\u044E",
+    };
+    // Narrow enough for every text to take several lines.
+    m_ctl.SetMargins(10, 342 - 150);
+    for (int nText = 0; nText < (int)(sizeof(apszTexts) / sizeof(apszTexts[0])); nText++)
+    {
+        const std::wstring text(apszTexts[nText]);
+        CDrawing drawing = PaintW(text);
+        EXPECT_EQ(AllUnits(drawing), text) << "text " << nText;
+        int nLines = 0, nLastY = -100;
+        for (size_t i = 0; i < drawing.texts.size(); i++)
+        {
+            const CDrawnText& t = drawing.texts[i];
+            EXPECT_TRUE(FaceHasEveryGlyph(t.lfw, t.wtext)) << FaceOf(t).c_str()[0] << " lacks a glyph of output " << i;
+            if (t.y > nLastY + 4)
+            {
+                nLines++;
+                // Every line but the first starts with a word: the one before ended at a space.
+                if (i > 0)
+                    EXPECT_EQ(drawing.texts[i - 1].wtext.back(), L' ') << "text " << nText << " output " << i;
+                nLastY = t.y;
+            }
+        }
+        EXPECT_GE(nLines, 3) << "text " << nText << ": " << drawing.texts.size() << " outputs, last at y " << nLastY;
+    }
+}
+
+TEST_F(MarkupUnicode, CharactersTheBitmapFontLacksAreDrawnInACoveringFace)
+{
+    // Greek and an emoji: the bitmap font has neither; ASCII and German stay in it.
+    const std::wstring text = L"Ab \u00FC \u03B1\u03B2\u03B3 \xD83D\xDE00 z";
+    CDrawing drawing = PaintW(text);
+    EXPECT_EQ(AllUnits(drawing), text);
+    std::wstring inBitmapFont, inOthers;
+    for (const CDrawnText& t : drawing.texts)
+        (FaceOf(t) == L"MS Sans Serif" ? inBitmapFont : inOthers) += t.wtext;
+    EXPECT_EQ(inBitmapFont, L"Ab \u00FC   z");  // the spaces too
+    EXPECT_EQ(inOthers, L"\u03B1\u03B2\u03B3\xD83D\xDE00");
+    for (const CDrawnText& t : drawing.texts)
+        EXPECT_TRUE(FaceHasEveryGlyph(t.lfw, t.wtext));
+
+    // The pieces abut: each begins where the one before ended, on one baseline.
+    HDC hdc = ::GetDC(NULL);
+    for (size_t i = 1; i < drawing.texts.size(); i++)
+        EXPECT_EQ(drawing.texts[i].x, drawing.texts[i - 1].x + drawing.texts[i - 1].nAdvance) << i;
+    ::ReleaseDC(NULL, hdc);
+}
+
+TEST_F(MarkupUnicode, AFaceAttributeThatCoversTheScriptDrawsWithIt)
+{
+    const wchar_t* const apszFaces[] = { L"DejaVu Sans", L"Liberation Sans" };
+    for (const wchar_t* pszFace : apszFaces)
+    {
+        std::wstring markup = std::wstring(L"<font face=\"") + pszFace + L"\">\u0391\u03B8\u03AE\u03BD\u03B1 \u041C\u043E\u0441\u043A\u0432\u0430</font>";
+        CDrawing drawing = PaintW(markup);
+        ASSERT_EQ(drawing.texts.size(), 1u);
+        EXPECT_EQ(FaceOf(drawing.texts[0]), pszFace);
+        EXPECT_TRUE(FaceHasEveryGlyph(drawing.texts[0].lfw, drawing.texts[0].wtext));
+    }
+}
+
+TEST_F(MarkupUnicode, AWordIsNeverCutInsideACharacter)
+{
+    // Words wider than the line overflow whole; a surrogate pair always stays in one output.
+    m_ctl.SetMargins(0, 342 - 30);
+    std::wstring text;
+    for (int i = 0; i < 6; i++)
+        text += L"\xD83D\xDE00\xD83D\xDE01\u03B1\xD834\xDD1E ";
+    CDrawing drawing = PaintW(text);
+    EXPECT_EQ(AllUnits(drawing), text);
+    for (const CDrawnText& t : drawing.texts)
+    {
+        ASSERT_FALSE(t.wtext.empty());
+        EXPECT_FALSE(t.wtext.front() >= 0xDC00 && t.wtext.front() <= 0xDFFF) << "output begins with a low surrogate";
+        EXPECT_FALSE(t.wtext.back() >= 0xD800 && t.wtext.back() <= 0xDBFF) << "output ends with a high surrogate";
+    }
+}
+
+TEST_F(MarkupUnicode, GlyphsReachTheScreen)
+{
+    // The same Greek word drawn and erased: the ink is where the text is, and not when it is gone.
+    m_ctl.SetWindowTextW(L"\u03A8\u03A8\u03A8\u03A8 \u0416\u0416\u0416\u0416");
+    m_ctl.UpdateWindow();
+    PumpMessages(50);
+    CScreenPixels withText(m_ctl.m_hWnd);
+    CRect rcInk = withText.Ink(::GetSysColor(COLOR_WINDOW));
+    ASSERT_FALSE(rcInk.IsRectEmpty());
+    EXPECT_GE(rcInk.left, 10);
+    EXPECT_GT(withText.Count(rcInk, ::GetSysColor(COLOR_WINDOWTEXT)), 40);
+    m_ctl.SetWindowTextW(L"");
+    m_ctl.UpdateWindow();
+    PumpMessages(50);
+    EXPECT_TRUE(CScreenPixels(m_ctl.m_hWnd).Ink(::GetSysColor(COLOR_WINDOW)).IsRectEmpty());
+}
+
+TEST_F(MarkupUnicode, ALinkWithAUnicodeTargetOpensItExactly)
+{
+    CUrlRecording recording;
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+    ASSERT_TRUE(assoc.IsRegistered());
+    const std::wstring target = L"pelorintest:\u0395\u03BB\u03BB\u03AC\u03B4\u03B1/\u20AC/\xD83D\xDE00";
+    PaintW(L"<a href=" + target + L">\u039B\u03AF\u03BD\u03BA</a>");
+    ASSERT_EQ(m_ctl.m_aLinkURLs.GetSize(), 1);
+    EXPECT_EQ(m_ctl.LinkTarget(0), target);
+    EXPECT_TRUE(m_ctl.GotoLink(m_ctl.m_aLinkURLs[0], SW_SHOW));
+    ASSERT_TRUE(recording.Wait());
+    std::vector<std::wstring> args = recording.WideShellArgs();
+    ASSERT_FALSE(args.empty());
+    EXPECT_EQ(target, args.back());
+}

@@ -1,0 +1,209 @@
+// TipsUtf8Tests.cpp: tips files with the UTF-8 byte-order mark: the reader, what the tip control
+// is given, and the tip dialog of a separate program showing such a file in several languages
+#include "TipTestSupport.h"
+#include "Utf8Text.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+const std::string BOM = "\xEF\xBB\xBF";
+const int READ_LIMIT = 9997;  // bytes of text one read holds
+
+std::wstring Wide(const std::string& utf8)
+{
+    return Utf8ToUtf16(utf8.data(), (int)utf8.size());
+}
+
+bool HasReplacement(const std::string& utf8)
+{
+    return Wide(utf8).find(L'\xFFFD') != std::wstring::npos;
+}
+
+// A build path (a Unix path) as a path of drive Z:, where the build tree is.
+CString BuildPath(const char* pszUnixPath)
+{
+    std::string strPath = std::string("Z:") + pszUnixPath;
+    for (char& ch : strPath)
+        if (ch == '/')
+            ch = '\\';
+    return strPath.c_str();
+}
+
+std::wstring WindowTextW(HWND hWnd)
+{
+    std::wstring s(::GetWindowTextLengthW(hWnd) + 1, L'\0');
+    s.resize(::GetWindowTextW(hWnd, &s[0], (int)s.size()));
+    return s;
+}
+}  // namespace
+
+TEST(TipsFileUtf8, TheMarkIsNotPartOfTheFirstLine)
+{
+    struct { std::string bytes; int nCount; std::string welcome; } cases[] = {
+        { BOM + "; comment\r\nWelcome\r\nTip one\r\n", 1, "Welcome\n" },
+        { BOM + "Welcome\nTip one\n", 1, "Welcome\n" },
+        { BOM + " indented\n\tTabbed\n\nWelcome\n", 0, "Welcome\n" },
+        // Without the mark the bytes are read as they are: a mark that is not whole is text.
+        { "\xEF\xBB; not a comment\nTip one\n", 1, "\xEF\xBB; not a comment\n" },
+    };
+    for (const auto& c : cases)
+    {
+        CTipReader reader(c.bytes);
+        EXPECT_EQ(c.nCount, reader.CountTips()) << c.bytes;
+        EXPECT_EQ(c.welcome, reader.Read(0, TRUE)) << c.bytes;
+        // The mark is seen again after every rewind.
+        EXPECT_EQ(c.welcome, reader.Read(0, TRUE)) << c.bytes;
+    }
+}
+
+TEST(TipsFileUtf8, AFileWithoutTheMarkIsReadByteForByte)
+{
+    const std::string tip = "Gr\xC3\xBC\xC3\x9F" "e \xFC\x80\n";
+    CTipReader reader("Welcome\n" + tip);
+    EXPECT_EQ(tip, reader.Read(1, FALSE));
+    EXPECT_FALSE(reader.IsUtf8());
+    // A long line is still cut after exactly 9,997 bytes, whatever the bytes are.
+    CTipReader longReader("Welcome\n" + std::string(READ_LIMIT - 1, 'a') + "\xC3\xBC" "b\n");
+    EXPECT_EQ((size_t)READ_LIMIT, longReader.Read(1, FALSE).size());
+}
+
+TEST(TipsFileUtf8, ACutByTheLengthLimitNeverSplitsACharacter)
+{
+    const char* const apszChars[] = { "\xC3\xBC", "\xE2\x82\xAC", "\xF0\x9F\x98\x80" };
+    for (const char* pszChar : apszChars)
+    {
+        const int nChar = lstrlenA(pszChar);
+        // The limit falls after each of the character's bytes but the last.
+        for (int nBefore = 1; nBefore < nChar; nBefore++)
+        {
+            std::string head(READ_LIMIT - nBefore, 'a');
+            std::string line = head + pszChar + " tail\n";
+            CTipReader reader(BOM + "Welcome\n" + line + "Next\n");
+            ASSERT_EQ(3, reader.CountTips()) << nChar << "/" << nBefore;
+            std::string first = reader.Read(1, FALSE);
+            std::string second = reader.Read(2, FALSE);
+            EXPECT_EQ(head, first) << nChar << "/" << nBefore;
+            EXPECT_EQ(std::string(pszChar) + " tail\n", second) << nChar << "/" << nBefore;
+            EXPECT_FALSE(HasReplacement(first) || HasReplacement(second)) << nChar << "/" << nBefore;
+            EXPECT_EQ("Next\n", reader.Read(3, FALSE));
+            EXPECT_LE(first.size(), (size_t)READ_LIMIT);
+        }
+    }
+    // A character that ends the file right at the limit is a read of its own.
+    CTipReader reader(BOM + "Welcome\n" + std::string(READ_LIMIT - 1, 'a') + "\xE2\x82");
+    ASSERT_EQ(2, reader.CountTips());
+    EXPECT_EQ(std::wstring(1, L'\xFFFD'), Wide(reader.Read(2, FALSE)));
+}
+
+// What the tip control shows for bytes that are not UTF-8: U+FFFD, never a lost or merged tip.
+TEST(TipsFileUtf8, InvalidSequencesReachTheTipAsReplacementCharacters)
+{
+    struct { const char* pszLine; std::wstring shown; } cases[] = {
+        { "a\xC3 b", L"a\xFFFD b" },
+        { "\xE2\x82 cut", L"\xFFFD cut" },
+        { "over\xC0\xAFlong", L"over\xFFFD\xFFFDlong" },
+        { "lone \xED\xA0\x80 surrogate", L"lone \xFFFD\xFFFD\xFFFD surrogate" },
+        { "\x80\xBF stray", L"\xFFFD\xFFFD stray" },
+        { "big \xF4\x90\x80\x80", L"big \xFFFD\xFFFD\xFFFD\xFFFD" },
+    };
+    std::string file = BOM + "Welcome\r\n";
+    for (const auto& c : cases)
+        file += std::string(c.pszLine) + "\r\n";
+    CExeFolderFile tips(file);
+    TipRegistry::Clear();
+    std::vector<std::wstring> shown;
+    CTipDlgProbe dlg(tips.Name());
+    dlg.m_fnScript = [&](CTipDlgProbe& d) {
+        for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); i++)
+        {
+            d.Click(IDC_TIP_NEXT);
+            shown.push_back(WindowTextW(d.Item(IDC_TIPSTRING)));
+        }
+        d.Click(IDOK);
+    };
+    dlg.DoModal();
+    TipRegistry::Clear();
+    ASSERT_TRUE(dlg.m_bScriptRan);
+    ASSERT_EQ(sizeof(cases) / sizeof(cases[0]), shown.size());
+    for (size_t i = 0; i < shown.size(); i++)
+        EXPECT_EQ(cases[i].shown + L"\n", shown[i]) << cases[i].pszLine;
+}
+
+// The tip dialog of another program, started from a folder that holds it and a UTF-8 tips file
+// in several languages, as a user's program would show them.
+class TipViewerTest : public ::testing::Test
+{
+protected:
+    CString m_strFolder;
+    PROCESS_INFORMATION m_pi;
+
+    void SetUp() override
+    {
+        ZeroMemory(&m_pi, sizeof(m_pi));
+        m_strFolder = TestFolder().File("viewer");
+        ::CreateDirectoryA(m_strFolder, NULL);
+        ASSERT_TRUE(::CopyFileA(BuildPath(TIP_VIEWER_EXE), m_strFolder + "\\tip_viewer.exe", FALSE));
+        ASSERT_TRUE(::CopyFileA(BuildPath(UTF8_TIPS_DIR) + "\\Languages.tip", m_strFolder + "\\Languages.tip", FALSE));
+    }
+    void TearDown() override
+    {
+        if (m_pi.hProcess != NULL)
+        {
+            if (::WaitForSingleObject(m_pi.hProcess, 5000) == WAIT_TIMEOUT)
+                ::TerminateProcess(m_pi.hProcess, 1);
+            ::CloseHandle(m_pi.hProcess);
+            ::CloseHandle(m_pi.hThread);
+        }
+    }
+    HWND Start()
+    {
+        CString strExe = m_strFolder + "\\tip_viewer.exe";
+        CString strCommand = "\"" + strExe + "\" Languages.tip";
+        STARTUPINFOA si;
+        ZeroMemory(&si, sizeof(si));
+        si.cb = sizeof(si);
+        if (!::CreateProcessA(strExe, strCommand.GetBuffer(0), NULL, NULL, FALSE, 0, NULL, m_strFolder, &si, &m_pi))
+            return NULL;
+        HWND hTip = NULL;
+        PumpUntil([&] { return (hTip = FindProcessWindow(m_pi.dwProcessId, "Tip of the Day", TRUE)) != NULL; }, 20000);
+        return hTip;
+    }
+};
+
+TEST_F(TipViewerTest, ShowsEachLanguageWithItsExactTextAndInk)
+{
+    // The file's own lines, in UTF-16: what each tip control must hold.
+    std::string bytes = FileBytes(m_strFolder + "\\Languages.tip");
+    ASSERT_EQ(0u, bytes.find(BOM));
+    std::vector<std::wstring> tips;
+    size_t nStart = BOM.size();
+    while (nStart < bytes.size())
+    {
+        size_t nEnd = bytes.find("\r\n", nStart);
+        std::string line = bytes.substr(nStart, nEnd - nStart);
+        nStart = nEnd + 2;
+        if (!line.empty() && line[0] != ';')
+            tips.push_back(Wide(line) + L"\n");
+    }
+    ASSERT_EQ(8u, tips.size());
+
+    HWND hTip = Start();
+    ASSERT_TRUE(hTip != NULL);
+    HWND hText = ::GetDlgItem(hTip, IDC_TIPSTRING);
+    for (size_t i = 0; i < tips.size(); i++)
+    {
+        if (i > 0)
+            ::PostMessageA(hTip, WM_COMMAND, MAKEWPARAM(IDC_TIP_NEXT, BN_CLICKED), (LPARAM)::GetDlgItem(hTip, IDC_TIP_NEXT));
+        EXPECT_TRUE(PumpUntil([&] { return WindowTextW(hText) == tips[i]; }, 5000)) << "tip " << i;
+        // Text ink on the white tip: dark pixels in the first lines, beyond the left margin.
+        ::RedrawWindow(hText, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpMessages(100);
+        CScreenPixels pixels(hText);
+        CRect rcInk = pixels.Ink(RGB(255, 255, 255));
+        EXPECT_FALSE(rcInk.IsRectEmpty()) << "tip " << i;
+        EXPECT_GE(rcInk.left, 10) << "tip " << i;
+        EXPECT_GT(pixels.Count(rcInk, RGB(0, 0, 0)), 200) << "tip " << i;
+    }
+    ::PostMessageA(hTip, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(m_pi.hProcess, 10000));
+}

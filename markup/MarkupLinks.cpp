@@ -31,8 +31,9 @@ CString ToAnsi(const CString& strUtf8)
 #include <algorithm>
 
 // Index of the first hot spot (in recording order) that holds the screen point, or -1. The point
-// is taken into client coordinates once, and only the spots whose top is at or above it and that
-// reach below it are looked at: with the spots in order of their tops that is a few lines of them.
+// is taken into client coordinates once, and only spots that can hold it are looked at: with the
+// spots in order of their tops, and of their lefts along each line, those of a line or two and
+// whose left is not right of the point.
 int CMarkupStatic::FindLinkAt(POINT ptScreen)
 {
     if (m_aLinkRects.GetSize() == 0)
@@ -40,26 +41,34 @@ int CMarkupStatic::FindLinkAt(POINT ptScreen)
     SortLinks();
     POINT pt = ptScreen;
     ScreenToClient(&pt);
-    // The first place in the order whose spot begins below the point; all before it begin above.
-    int nEnd = (int)(std::upper_bound(m_anLinkOrder.begin(), m_anLinkOrder.end(), pt.y,
-                                      [this](LONG y, int nLink) { return y < LinkTop(nLink); }) -
-                     m_anLinkOrder.begin());
+    auto itOrder = m_anLinkOrder.begin();
+    // Places before nEnd hold the spots whose top is at or above the point.
+    int nEnd = (int)(std::upper_bound(itOrder, m_anLinkOrder.end(), pt.y,
+                                      [this](LONG y, int nLink) { return y < HotSpot(nLink).top; }) - itOrder);
     int nFound = -1;
-    for (int i = nEnd - 1; i >= 0 && m_anLinkReach[i] > pt.y; i--)
+    for (int i = nEnd - 1; i >= 0 && m_anLinkReach[i] > pt.y; i = m_anLinkLineStart[i] - 1)
     {
-        int nLink = m_anLinkOrder[i];
-        if ((nFound < 0 || nLink < nFound) && ::PtInRect(static_cast<const RECT*>(m_aLinkRects[nLink]), pt))
-            nFound = nLink;
+        // The line of spots with this top, from its start to i: those whose left is not right of
+        // the point, back to where none before reaches right of it.
+        int nStart = m_anLinkLineStart[i];
+        int j = (int)(std::upper_bound(itOrder + nStart, itOrder + i + 1, pt.x,
+                                       [this](LONG x, int nLink) { return x < HotSpot(nLink).left; }) - itOrder) - 1;
+        for (; j >= nStart && m_anLinkRightReach[j] > pt.x; j--)
+        {
+            int nLink = m_anLinkOrder[j];
+            if ((nFound < 0 || nLink < nFound) && ::PtInRect(&HotSpot(nLink), pt))
+                nFound = nLink;
+        }
     }
     return nFound;
 }
 
-LONG CMarkupStatic::LinkTop(int nLink) const
+const RECT& CMarkupStatic::HotSpot(int nLink) const
 {
-    return static_cast<const RECT*>(m_aLinkRects[nLink])->top;
+    return *static_cast<const RECT*>(m_aLinkRects[nLink]);
 }
 
-// Orders the hot spots by their tops once after a paint recorded them.
+// Orders the hot spots by top, and by left among equal tops, once after a paint recorded them.
 void CMarkupStatic::SortLinks()
 {
     if (m_bLinkOrderValid)
@@ -68,13 +77,22 @@ void CMarkupStatic::SortLinks()
     m_anLinkOrder.resize(nLinks);
     for (int i = 0; i < nLinks; i++)
         m_anLinkOrder[i] = i;
-    std::stable_sort(m_anLinkOrder.begin(), m_anLinkOrder.end(),
-                     [this](int a, int b) { return LinkTop(a) < LinkTop(b); });
+    std::stable_sort(m_anLinkOrder.begin(), m_anLinkOrder.end(), [this](int a, int b) {
+        const RECT& rcA = HotSpot(a);
+        const RECT& rcB = HotSpot(b);
+        return rcA.top != rcB.top ? rcA.top < rcB.top : rcA.left < rcB.left;
+    });
     m_anLinkReach.resize(nLinks);
+    m_anLinkRightReach.resize(nLinks);
+    m_anLinkLineStart.resize(nLinks);
     LONG nReach = LONG_MIN;
     for (int i = 0; i < nLinks; i++)
     {
-        nReach = std::max(nReach, static_cast<const RECT*>(m_aLinkRects[m_anLinkOrder[i]])->bottom);
+        const RECT& rc = HotSpot(m_anLinkOrder[i]);
+        BOOL bNewLine = i == 0 || rc.top != HotSpot(m_anLinkOrder[i - 1]).top;
+        m_anLinkLineStart[i] = bNewLine ? i : m_anLinkLineStart[i - 1];
+        m_anLinkRightReach[i] = bNewLine ? rc.right : std::max(m_anLinkRightReach[i - 1], rc.right);
+        nReach = std::max(nReach, rc.bottom);
         m_anLinkReach[i] = nReach;
     }
     m_bLinkOrderValid = TRUE;

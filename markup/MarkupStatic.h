@@ -94,10 +94,14 @@ protected:
     CRunFontCache m_runFonts;     // run fonts kept from pass to pass, with their metrics and widths
     LOGFONTW m_lfRunFontsBase;    // the base font m_runFonts were made from
     DC_KIND m_runFontsDC;         // the kind of DC m_runFonts were measured in
-    // The hot spots by top (indices into m_aLinkRects; equal tops in recording order), with the
-    // lowest bottom reached by any spot up to each place in that order; valid when m_bLinkOrderValid.
+    // The hot spots by top, and by left among equal tops (indices into m_aLinkRects; equal places
+    // in recording order); for each place in that order the lowest bottom of any spot up to it,
+    // the rightmost right of the spots of its line up to it, and where its line begins. Valid
+    // when m_bLinkOrderValid.
     std::vector<int> m_anLinkOrder;
     std::vector<LONG> m_anLinkReach;
+    std::vector<LONG> m_anLinkRightReach;
+    std::vector<int> m_anLinkLineStart;
     BOOL m_bLinkOrderValid;
 
     virtual void PreSubclassWindow() override;
@@ -171,7 +175,7 @@ protected:
     // Links
     int FindLinkAt(POINT ptScreen);
     void SortLinks();
-    LONG LinkTop(int nLink) const;
+    const RECT& HotSpot(int nLink) const;
     BOOL GotoLink(LPCTSTR lpszTarget, int nShowCmd);
     BOOL ExecuteAppCommand(LPCTSTR lpszCommand);
 

@@ -1,6 +1,8 @@
 // LinkTests.cpp: the markup control's link hot spots, hover poll, cursor, clicks and app commands
 #include "MarkupTestUtil.h"
 #include "HtmAssociation.h"
+#include "DrawingCorpus.h"
+#include <random>
 
 namespace
 {
@@ -327,4 +329,58 @@ TEST_F(MarkupLinks, OtherTargetsReachTheLauncher)
         EXPECT_EQ(args.back(), expected[i]) << recording.CommandLine();
     }
     EXPECT_EQ(target.Received(), 0);
+}
+
+// The link under a point is the first spot in recording order that holds it, however the spots
+// lie: overlapping, out of the order of their tops (a rule of negative size moves the text up),
+// many on one line, wrapped, or shifted for subscript and superscript. Checked against every
+// spot in turn, at points across and around the control and at each spot's corners.
+TEST_F(MarkupLinks, TheLinkUnderAPointIsTheFirstSpotHoldingIt)
+{
+    m_ctl.SetMargins(10, 20);
+    std::vector<std::string> texts = {
+        "<a href=1>one</a><hr size=-40><a href=2>two over one</a><hr size=-40><a href=3>three</a>",
+        "<a href=a>a link long enough to wrap onto a second line of the control, and a third one too</a> "
+        "<sub><a href=b>low</a></sub><sup><a href=c>high</a></sup><big><big><a href=d>big</a></big></big>",
+    };
+    std::string many;
+    for (int i = 0; i < 400; i++)
+        many += "<a href=" + std::to_string(i) + ">" + std::string(1 + i % 3, 'y') + "</a>";
+    texts.push_back(many);
+    std::mt19937 rng(13);
+    for (int i = 0; i < 300; i++)
+        texts.push_back("<a href=r>" + RandomMarkup(rng) + "<a href=s>" + RandomMarkup(rng));
+
+    int nHits = 0;
+    for (const std::string& text : texts)
+    {
+        m_ctl.SetRawText(text.c_str());
+        RecordPaint(m_ctl);
+        std::vector<POINT> points;
+        for (int y = -20; y < 200; y += 3)
+            for (int x = -30; x < 420; x += 7)
+                points.push_back({ x, y });
+        for (int i = 0; i < m_ctl.m_aLinkRects.GetSize(); i++)
+        {
+            RECT rc = m_ctl.LinkRect(i);
+            POINT corners[] = { { rc.left, rc.top }, { rc.right - 1, rc.bottom - 1 }, { rc.right, rc.top } };
+            points.insert(points.end(), std::begin(corners), std::end(corners));
+        }
+        for (POINT ptClient : points)
+        {
+            int nExpected = -1;
+            for (int i = 0; i < m_ctl.m_aLinkRects.GetSize() && nExpected < 0; i++)
+            {
+                RECT rc = m_ctl.LinkRect(i);
+                if (::PtInRect(&rc, ptClient))
+                    nExpected = i;
+            }
+            POINT ptScreen = ptClient;
+            ::ClientToScreen(m_ctl.m_hWnd, &ptScreen);
+            ASSERT_EQ(m_ctl.FindLinkAt(ptScreen), nExpected)
+                << "at " << ptClient.x << "," << ptClient.y << " in \"" << EscapeBytes(text.substr(0, 200)) << "\"";
+            nHits += nExpected >= 0;
+        }
+    }
+    EXPECT_GT(nHits, 1000);  // the points do fall on spots
 }

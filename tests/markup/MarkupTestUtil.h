@@ -44,6 +44,7 @@ public:
     using CMarkupStatic::PaintPass;
     using CMarkupStatic::GotoLink;
     using CMarkupStatic::ExecuteAppCommand;
+    using CMarkupStatic::FindLinkAt;
 
     int m_nPaints = 0;
     RECT LinkRect(int i) const { return *static_cast<const RECT*>(m_aLinkRects[i]); }

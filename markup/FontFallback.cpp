@@ -15,22 +15,54 @@ const WCHAR* const CFontFallback::m_apszFaces[] =
 CFontFallback::CFontFallback()
 {
     m_hSelected = NULL;
-    m_nSelectedAscent = 0;
+    m_hMeasureDC = NULL;
+    m_hMeasureFont = NULL;
 }
 
 CFontFallback::~CFontFallback()
 {
     Reset();
+    if (m_hMeasureDC != NULL)
+        ::DeleteDC(m_hMeasureDC);
 }
 
 void CFontFallback::DeleteFonts(FONT_STATE& state)
 {
     for (HFONT hFont : state.aFaceFonts)
     {
-        if (hFont != NULL)
-            ::DeleteObject(hFont);
+        if (hFont == NULL)
+            continue;
+        if (hFont == m_hMeasureFont)
+        {
+            ::SelectObject(m_hMeasureDC, ::GetStockObject(SYSTEM_FONT));
+            m_hMeasureFont = NULL;
+        }
+        ::DeleteObject(hFont);
     }
     state.aFaceFonts.clear();
+}
+
+// The measuring DC with hFont selected; NULL when it cannot be made.
+HDC CFontFallback::MeasureDC(HFONT hFont)
+{
+    if (m_hMeasureDC == NULL)
+        m_hMeasureDC = ::CreateCompatibleDC(NULL);
+    if (m_hMeasureDC != NULL && m_hMeasureFont != hFont)
+    {
+        ::SelectObject(m_hMeasureDC, hFont);
+        m_hMeasureFont = hFont;
+    }
+    return m_hMeasureDC;
+}
+
+// A piece in its font: the selected one in hDC, a face font in the measuring DC.
+SIZE CFontFallback::MeasurePiece(HDC hDC, const WCHAR* psz, const PIECE& piece)
+{
+    SIZE size = { 0, 0 };
+    HDC hMeasureDC = piece.nFace == FACE_SELECTED ? hDC : MeasureDC(m_states.back().aFaceFonts[piece.nFace]);
+    if (hMeasureDC != NULL)
+        ::GetTextExtentPoint32W(hMeasureDC, psz + piece.nStart, piece.nLength, &size);
+    return size;
 }
 
 void CFontFallback::Reset()
@@ -39,6 +71,11 @@ void CFontFallback::Reset()
         DeleteFonts(state);
     m_states.clear();
     m_hSelected = NULL;
+}
+
+BOOL CFontFallback::IsJoiner(WCHAR ch)
+{
+    return ch == ' ' || (ch > ' ' && ch < 0x7F && !IsCharAlphaNumericW(ch));
 }
 
 BOOL CFontFallback::MayNeedFallback(const WCHAR* psz, int n)
@@ -55,8 +92,6 @@ BOOL CFontFallback::MayNeedFallback(const WCHAR* psz, int n)
 void CFontFallback::UseSelectedFont(HDC hDC)
 {
     m_hSelected = (HFONT)::GetCurrentObject(hDC, OBJ_FONT);
-    TEXTMETRICW tm;
-    m_nSelectedAscent = ::GetTextMetricsW(hDC, &tm) ? tm.tmAscent : 0;
     LOGFONTW lf;
     ZeroMemory(&lf, sizeof(lf));
     ::GetObjectW(m_hSelected, sizeof(lf), &lf);
@@ -79,6 +114,10 @@ void CFontFallback::UseSelectedFont(HDC hDC)
     }
     FONT_STATE state;
     state.lf = lf;
+    TEXTMETRICW tm;
+    BOOL bMetrics = ::GetTextMetricsW(hDC, &tm);
+    state.nAscent = bMetrics ? tm.tmAscent : 0;
+    state.nHeight = bMetrics ? tm.tmHeight : 0;
     int nFaces = 0;
     while (m_apszFaces[nFaces] != NULL)
         nFaces++;
@@ -126,10 +165,9 @@ HFONT CFontFallback::FaceFont(HDC hDC, FONT_STATE& state, int nFace)
         HFONT hFont = ::CreateFontIndirectW(&lf);
         if (hFont == NULL)
             return NULL;
-        HGDIOBJ hOld = ::SelectObject(hDC, hFont);
         TEXTMETRICW tm;
-        state.aFaceAscents[nFace] = ::GetTextMetricsW(hDC, &tm) ? tm.tmAscent : m_nSelectedAscent;
-        ::SelectObject(hDC, hOld);
+        HDC hMeasureDC = MeasureDC(hFont);
+        state.aFaceAscents[nFace] = hMeasureDC != NULL && ::GetTextMetricsW(hMeasureDC, &tm) ? tm.tmAscent : state.nAscent;
         state.aFaceFonts[nFace] = hFont;
     }
     return state.aFaceFonts[nFace];
@@ -160,12 +198,8 @@ int CFontFallback::Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUni
         for (int nFace = 0; m_apszFaces[nFace] != NULL; nFace++)
         {
             HFONT hFont = FaceFont(hDC, state, nFace);
-            if (hFont == NULL)
-                continue;
-            HGDIOBJ hOld = ::SelectObject(hDC, hFont);
-            BOOL bHas = HasGlyph(hDC, pszUnits, nUnits);
-            ::SelectObject(hDC, hOld);
-            if (bHas)
+            HDC hMeasureDC = hFont != NULL ? MeasureDC(hFont) : NULL;
+            if (hMeasureDC != NULL && HasGlyph(hMeasureDC, pszUnits, nUnits))
             {
                 nChoice = nFace;
                 break;
@@ -185,7 +219,14 @@ void CFontFallback::Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& 
     {
         const WCHAR* pChar = p;
         DWORD dwCode = DecodeUtf16(p, pEnd);
-        int nFace = *pChar < 0xA0 ? (int)FACE_SELECTED : Choose(hDC, dwCode, pChar, (int)(p - pChar));
+        // A space or an ASCII punctuation mark goes with the piece before it, so that words of
+        // one script in another face are drawn and measured as one piece with the spaces and
+        // marks between them.
+        int nFace;
+        if (IsJoiner(*pChar) && !aPieces.empty())
+            nFace = aPieces.back().nFace;
+        else
+            nFace = *pChar < 0xA0 ? (int)FACE_SELECTED : Choose(hDC, dwCode, pChar, (int)(p - pChar));
         int nStart = (int)(pChar - psz);
         if (!aPieces.empty() && aPieces.back().nFace == nFace)
             aPieces.back().nLength += (int)(p - pChar);
@@ -206,19 +247,9 @@ SIZE CFontFallback::Measure(HDC hDC, const WCHAR* psz, int n)
         return size;
     }
     // The line is as high as the selected font makes it, whatever the pieces' fonts.
-    TEXTMETRICW tm;
-    size.cy = ::GetTextMetricsW(hDC, &tm) ? tm.tmHeight : 0;
-    HFONT hSelected = m_hSelected;
+    size.cy = m_states.back().nHeight;
     for (const PIECE& piece : aPieces)
-    {
-        if (piece.nFace != FACE_SELECTED)
-            ::SelectObject(hDC, m_states.back().aFaceFonts[piece.nFace]);
-        SIZE sizePiece = { 0, 0 };
-        ::GetTextExtentPoint32W(hDC, psz + piece.nStart, piece.nLength, &sizePiece);
-        size.cx += sizePiece.cx;
-        if (piece.nFace != FACE_SELECTED)
-            ::SelectObject(hDC, hSelected);
-    }
+        size.cx += MeasurePiece(hDC, psz, piece).cx;
     return size;
 }
 
@@ -232,20 +263,21 @@ void CFontFallback::Draw(HDC hDC, int x, int y, const WCHAR* psz, int n)
         ::TextOutW(hDC, x, y, psz, n);
         return;
     }
+    const FONT_STATE& state = m_states.back();
     HFONT hSelected = m_hSelected;
     for (const PIECE& piece : aPieces)
     {
-        int yPiece = y;
-        if (piece.nFace != FACE_SELECTED)
+        int cx = MeasurePiece(hDC, psz, piece).cx;
+        if (piece.nFace == FACE_SELECTED)
         {
-            ::SelectObject(hDC, m_states.back().aFaceFonts[piece.nFace]);
-            yPiece = y + m_nSelectedAscent - m_states.back().aFaceAscents[piece.nFace];
+            ::TextOutW(hDC, x, y, psz + piece.nStart, piece.nLength);
         }
-        SIZE sizePiece = { 0, 0 };
-        ::GetTextExtentPoint32W(hDC, psz + piece.nStart, piece.nLength, &sizePiece);
-        ::TextOutW(hDC, x, yPiece, psz + piece.nStart, piece.nLength);
-        x += sizePiece.cx;
-        if (piece.nFace != FACE_SELECTED)
+        else
+        {
+            ::SelectObject(hDC, state.aFaceFonts[piece.nFace]);
+            ::TextOutW(hDC, x, y + state.nAscent - state.aFaceAscents[piece.nFace], psz + piece.nStart, piece.nLength);
             ::SelectObject(hDC, hSelected);
+        }
+        x += cx;
     }
 }

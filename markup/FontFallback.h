@@ -39,22 +39,29 @@ protected:
     struct FONT_STATE
     {
         LOGFONTW lf;
+        int nAscent, nHeight;                       // of the selected font itself
         std::vector<HFONT> aFaceFonts;              // by face index; NULL until made
         std::vector<int> aFaceAscents;
         std::unordered_map<DWORD, int> choices;     // code point -> face index or FACE_SELECTED
     };
-    enum { MAX_STATES = 8 };
+    enum { MAX_STATES = 16 };  // as many as a pass keeps run fonts
 
     std::vector<FONT_STATE> m_states;  // the most recently used last
-    HFONT m_hSelected;                 // the selected font of the text being split, and its ascent
-    int m_nSelectedAscent;
+    HFONT m_hSelected;                 // the selected font of the text being split
+    // Fallback pieces are measured in a memory DC of their own that keeps the last face font
+    // selected: selecting fonts into the paint DC back and forth costs more than the measuring.
+    HDC m_hMeasureDC;
+    HFONT m_hMeasureFont;              // the font selected into m_hMeasureDC, or NULL
 
     static BOOL MayNeedFallback(const WCHAR* psz, int n);
+    static BOOL IsJoiner(WCHAR ch);
     void UseSelectedFont(HDC hDC);
     void Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& aPieces);
     int Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
     HFONT FaceFont(HDC hDC, FONT_STATE& state, int nFace);
-    static void DeleteFonts(FONT_STATE& state);
+    void DeleteFonts(FONT_STATE& state);
+    HDC MeasureDC(HFONT hFont);
+    SIZE MeasurePiece(HDC hDC, const WCHAR* psz, const PIECE& piece);
     static BOOL HasGlyph(HDC hDC, const WCHAR* pszUnits, int nUnits);
     static BOOL IsAnsiCharacter(const WCHAR* pszUnits, int nUnits);
 };

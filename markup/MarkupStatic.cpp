@@ -106,7 +106,8 @@ void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
 // page cannot hold.
 CString CMarkupStatic::GetWindowTextUtf8() const
 {
-    std::vector<WCHAR> buffer(256);
+    // The length message gives the size to start with; the text itself decides.
+    std::vector<WCHAR> buffer(::GetWindowTextLengthW(m_hWnd) + 2);
     int nLength;
     for (;;)
     {

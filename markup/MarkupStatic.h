@@ -132,6 +132,7 @@ protected:
                      BOOL& bLineFeed);
     void DrawLine(HDC hDC, const std::wstring& strLine, const RECT& rc, int x, int cy, BOOL bMore);
     std::wstring GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed);
+    void AppendNextWord(LPCTSTR& lpsz, BOOL& bLineFeed, std::wstring& strWord);
     static WCHAR DecodeEntity(TCHAR cCode);
     static CString ReplaceEntities(const CString& strText);
     static const ENTITY* FindEntityAt(LPCTSTR psz, int nLength);

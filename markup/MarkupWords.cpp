@@ -154,10 +154,17 @@ WCHAR CMarkupStatic::DecodeEntity(TCHAR cCode)
 // character is always taken whole.
 std::wstring CMarkupStatic::GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed)
 {
-    bLineFeed = FALSE;
     std::wstring strWord;
+    AppendNextWord(lpsz, bLineFeed, strWord);
+    return strWord;
+}
+
+// GetNextWord, appending the word to strWord.
+void CMarkupStatic::AppendNextWord(LPCTSTR& lpsz, BOOL& bLineFeed, std::wstring& strWord)
+{
+    bLineFeed = FALSE;
     if (*lpsz == '\0')
-        return strWord;
+        return;
     for (;;)
     {
         if (*lpsz == '\r')
@@ -212,7 +219,6 @@ std::wstring CMarkupStatic::GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed)
         if (ch == ' ' || *lpsz == '\0')
             break;
     }
-    return strWord;
 }
 
 // Lays the run out from x on the current line: each pass of the loop measures one line, then
@@ -262,10 +268,12 @@ BOOL CMarkupStatic::MeasureLine(HDC hDC, LPCTSTR& lpsz, std::wstring& strLine, c
     // A line is measured once per word added, not again for drawing, except for one of leading
     // spaces only that the next word did not join.
     BOOL bLineMeasured = FALSE;
+    std::wstring strTry;
     for (;;)
     {
         LPCTSTR lpszWord = lpsz;
-        std::wstring strTry = strLine + GetNextWord(lpsz, bLineFeed);
+        strTry.assign(strLine);
+        AppendNextWord(lpsz, bLineFeed, strTry);
         SIZE size = m_fallback.Measure(hDC, strTry.data(), (int)strTry.size());
         // Too wide when the line would end less than 3 pixels before the right edge.
         BOOL bTooWide = size.cx >= (long long)rc.right - rc.left - x - 2;

@@ -198,8 +198,9 @@ TEST_F(MarkupUnicode, CharactersTheBitmapFontLacksAreDrawnInACoveringFace)
     std::wstring inBitmapFont, inOthers;
     for (const CDrawnText& t : drawing.texts)
         (FaceOf(t) == L"MS Sans Serif" ? inBitmapFont : inOthers) += t.wtext;
-    EXPECT_EQ(inBitmapFont, L"Ab \u00FC   z");  // the spaces too
-    EXPECT_EQ(inOthers, L"\u03B1\u03B2\u03B3\xD83D\xDE00");
+    // A space goes with the piece before it.
+    EXPECT_EQ(inBitmapFont, L"Ab \u00FC z");
+    EXPECT_EQ(inOthers, L"\u03B1\u03B2\u03B3 \xD83D\xDE00 ");
     for (const CDrawnText& t : drawing.texts)
         EXPECT_TRUE(FaceHasEveryGlyph(t.lfw, t.wtext));
 

@@ -102,12 +102,7 @@ private:
 
     static BOOL SetDefault(LPCTSTR lpszKey, LPCTSTR lpszValue)
     {
-        HKEY hKey = NULL;
-        if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, lpszKey, 0, NULL, 0, KEY_SET_VALUE, NULL, &hKey, NULL) != ERROR_SUCCESS)
-            return FALSE;
-        LONG lResult = ::RegSetValueExA(hKey, NULL, 0, REG_SZ, (const BYTE*)lpszValue, lstrlenA(lpszValue) + 1);
-        ::RegCloseKey(hKey);
-        return lResult == ERROR_SUCCESS;
+        return WriteRegValue(HKEY_CLASSES_ROOT, lpszKey, NULL, REG_SZ, lpszValue, lstrlenA(lpszValue) + 1);
     }
 
     void SaveHtm()
@@ -174,12 +169,7 @@ private:
 
     static BOOL SetValue(LPCTSTR lpszKey, LPCTSTR lpszName, LPCTSTR lpszValue)
     {
-        HKEY hKey = NULL;
-        if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, lpszKey, 0, NULL, 0, KEY_SET_VALUE, NULL, &hKey, NULL) != ERROR_SUCCESS)
-            return FALSE;
-        LONG lResult = ::RegSetValueExA(hKey, lpszName, 0, REG_SZ, (const BYTE*)lpszValue, lstrlenA(lpszValue) + 1);
-        ::RegCloseKey(hKey);
-        return lResult == ERROR_SUCCESS;
+        return WriteRegValue(HKEY_CLASSES_ROOT, lpszKey, lpszName, REG_SZ, lpszValue, lstrlenA(lpszValue) + 1);
     }
 };
 

@@ -6,6 +6,7 @@
 
 BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_WM_PAINT()
+    ON_MESSAGE(WM_SETTEXT, OnSetText)
     ON_WM_TIMER()
     ON_WM_SETCURSOR()
     ON_WM_DESTROY()
@@ -21,6 +22,7 @@ CMarkupStatic::CMarkupStatic()
     m_nAppCommands = 0;
     m_nLeftMargin = m_nRightMargin = 0;
     m_nCurrentY = 0;
+    m_bTextUtf8Read = FALSE;
     m_aLinkRects.SetSize(0);
     m_aLinkURLs.SetSize(0);
     m_hLinkCursor = AfxLoadHandCursor();
@@ -100,12 +102,21 @@ void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
+// A new text is read again at the next pass.
+LRESULT CMarkupStatic::OnSetText(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    m_bTextUtf8Read = FALSE;
+    return Default();
+}
+
 // The window's text in UTF-8. A window keeps its text as Unicode: an ANSI text set through the
 // ANSI calls reads back as the window converted it, with the ANSI code page. It is read without a
 // message, which would pass the ANSI procedures of the class library and lose what the ANSI code
-// page cannot hold.
-CString CMarkupStatic::GetWindowTextUtf8() const
+// page cannot hold; and only once after each WM_SETTEXT, since a long text takes time to copy.
+const CString& CMarkupStatic::GetWindowTextUtf8()
 {
+    if (m_bTextUtf8Read)
+        return m_strTextUtf8;
     // The length message gives the size to start with; the text itself decides.
     std::vector<WCHAR> buffer(::GetWindowTextLengthW(m_hWnd) + 2);
     int nLength;
@@ -117,7 +128,9 @@ CString CMarkupStatic::GetWindowTextUtf8() const
         buffer.resize(buffer.size() * 2);
     }
     std::string str = Utf16ToUtf8(buffer.data(), nLength > 0 ? nLength : 0);
-    return CString(str.data(), (int)str.size());
+    m_strTextUtf8 = CString(str.data(), (int)str.size());
+    m_bTextUtf8Read = TRUE;
+    return m_strTextUtf8;
 }
 
 COLORREF CMarkupStatic::SetBkColor(COLORREF crColor)

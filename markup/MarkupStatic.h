@@ -84,6 +84,8 @@ protected:
     int m_nAppCommands;          // number of records at m_paAppCommands
     APP_COMMAND* m_paAppCommands;  // the app-command table, owned (not its names), or NULL
     CFontFallback m_fallback;    // faces for the characters the run fonts lack, kept across passes
+    CString m_strTextUtf8;       // the window text in UTF-8, once m_bTextUtf8Read
+    BOOL m_bTextUtf8Read;        // FALSE from every WM_SETTEXT until the next pass reads the text
 
     virtual void PreSubclassWindow() override;
 
@@ -138,7 +140,7 @@ protected:
     static const ENTITY* FindEntityAt(LPCTSTR psz, int nLength);
     static int ReadNumericReference(LPCTSTR psz, int nLength, DWORD& dwCode);
     static void AppendCharacterReference(std::string& strResult, DWORD dwCode);
-    CString GetWindowTextUtf8() const;
+    const CString& GetWindowTextUtf8();
 
     // Links
     int FindLinkAt(POINT ptScreen) const;
@@ -146,6 +148,7 @@ protected:
     BOOL ExecuteAppCommand(LPCTSTR lpszCommand);
 
     afx_msg void OnPaint();
+    afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnDestroy();

@@ -60,9 +60,62 @@ SIZE CFontFallback::MeasurePiece(HDC hDC, const WCHAR* psz, const PIECE& piece)
 {
     SIZE size = { 0, 0 };
     HDC hMeasureDC = piece.nFace == FACE_SELECTED ? hDC : MeasureDC(m_states.back().aFaceFonts[piece.nFace]);
-    if (hMeasureDC != NULL)
+    if (hMeasureDC == NULL)
+        return size;
+    std::vector<WORD> aGlyphs;
+    if (HasSurrogates(psz + piece.nStart, piece.nLength) && ShapeGlyphs(hMeasureDC, psz + piece.nStart, piece.nLength, aGlyphs))
+        ::GetTextExtentPointI(hMeasureDC, aGlyphs.data(), (int)aGlyphs.size(), &size);
+    else
         ::GetTextExtentPoint32W(hMeasureDC, psz + piece.nStart, piece.nLength, &size);
     return size;
+}
+
+// Draws a piece in the font selected into hDC. The platform's text output takes the two halves
+// of a surrogate pair for two characters and draws neither: a piece with characters outside the
+// BMP is drawn from the glyphs that shaping finds for it.
+void CFontFallback::DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n)
+{
+    std::vector<WORD> aGlyphs;
+    if (HasSurrogates(psz, n) && ShapeGlyphs(hDC, psz, n, aGlyphs))
+        ::ExtTextOutW(hDC, x, y, ETO_GLYPH_INDEX, NULL, (LPCWSTR)aGlyphs.data(), (UINT)aGlyphs.size(), NULL);
+    else
+        ::TextOutW(hDC, x, y, psz, n);
+}
+
+BOOL CFontFallback::HasSurrogates(const WCHAR* psz, int n)
+{
+    for (int i = 0; i < n; i++)
+    {
+        if (psz[i] >= 0xD800 && psz[i] <= 0xDFFF)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// The glyphs of the text in the font selected into hDC, item by item in logical order.
+BOOL CFontFallback::ShapeGlyphs(HDC hDC, const WCHAR* psz, int n, std::vector<WORD>& aGlyphs)
+{
+    std::vector<SCRIPT_ITEM> aItems(n + 1);
+    int nItems = 0;
+    if (FAILED(::ScriptItemize(psz, n, n, NULL, NULL, aItems.data(), &nItems)))
+        return FALSE;
+    SCRIPT_CACHE cache = NULL;
+    BOOL bOk = TRUE;
+    for (int i = 0; i < nItems && bOk; i++)
+    {
+        int nStart = aItems[i].iCharPos;
+        int nLength = aItems[i + 1].iCharPos - nStart;
+        int nMax = nLength * 3 / 2 + 16;
+        std::vector<WORD> aItemGlyphs(nMax), aClusters(nLength);
+        std::vector<SCRIPT_VISATTR> aAttrs(nMax);
+        int nGlyphs = 0;
+        bOk = SUCCEEDED(::ScriptShape(hDC, &cache, psz + nStart, nLength, nMax, &aItems[i].a, aItemGlyphs.data(),
+                                      aClusters.data(), aAttrs.data(), &nGlyphs));
+        if (bOk)
+            aGlyphs.insert(aGlyphs.end(), aItemGlyphs.begin(), aItemGlyphs.begin() + nGlyphs);
+    }
+    ::ScriptFreeCache(&cache);
+    return bOk && !aGlyphs.empty();
 }
 
 void CFontFallback::Reset()
@@ -71,6 +124,14 @@ void CFontFallback::Reset()
         DeleteFonts(state);
     m_states.clear();
     m_hSelected = NULL;
+}
+
+// TRUE when the text goes to the platform in one call, in the selected font.
+BOOL CFontFallback::IsPlain(const WCHAR* psz, int n, const std::vector<PIECE>& aPieces)
+{
+    if (aPieces.empty())
+        return TRUE;
+    return aPieces.size() == 1 && aPieces[0].nFace == FACE_SELECTED && !HasSurrogates(psz, n);
 }
 
 BOOL CFontFallback::IsJoiner(WCHAR ch)
@@ -197,9 +258,7 @@ int CFontFallback::Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUni
     {
         for (int nFace = 0; m_apszFaces[nFace] != NULL; nFace++)
         {
-            HFONT hFont = FaceFont(hDC, state, nFace);
-            HDC hMeasureDC = hFont != NULL ? MeasureDC(hFont) : NULL;
-            if (hMeasureDC != NULL && HasGlyph(hMeasureDC, pszUnits, nUnits))
+            if (FaceCovers(hDC, nFace, dwCode, pszUnits, nUnits))
             {
                 nChoice = nFace;
                 break;
@@ -210,28 +269,87 @@ int CFontFallback::Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUni
     return nChoice;
 }
 
+// TRUE when the face has a glyph for the character, remembered for the selected font's description.
+BOOL CFontFallback::FaceCovers(HDC hDC, int nFace, DWORD dwCode, const WCHAR* pszUnits, int nUnits)
+{
+    FONT_STATE& state = m_states.back();
+    COVERAGE& coverage = state.coverage[dwCode];
+    DWORD dwBit = 1u << nFace;
+    if (!(coverage.dwChecked & dwBit))
+    {
+        HFONT hFont = FaceFont(hDC, state, nFace);
+        HDC hMeasureDC = hFont != NULL ? MeasureDC(hFont) : NULL;
+        if (hMeasureDC != NULL && HasGlyph(hMeasureDC, pszUnits, nUnits))
+            coverage.dwHas |= dwBit;
+        coverage.dwChecked |= dwBit;
+    }
+    return (coverage.dwHas & dwBit) != 0;
+}
+
+// The text in pieces of one font each. A character the selected font lacks goes to a face that
+// has it; all such characters of one word go to one face, the face of the word before when it
+// has them all, so that a word is never drawn in two designs.
 void CFontFallback::Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& aPieces)
 {
     UseSelectedFont(hDC);
+    struct CHARACTER
+    {
+        int nStart, nLength;
+        DWORD dwCode;
+        int nFace;
+    };
+    std::vector<CHARACTER> aChars;
     const WCHAR* p = psz;
     const WCHAR* pEnd = psz + n;
     while (p < pEnd)
     {
         const WCHAR* pChar = p;
         DWORD dwCode = DecodeUtf16(p, pEnd);
+        int nLength = (int)(p - pChar);
+        int nFace = *pChar < 0xA0 ? (int)FACE_SELECTED : Choose(hDC, dwCode, pChar, nLength);
+        aChars.push_back({ (int)(pChar - psz), nLength, dwCode, nFace });
+    }
+
+    int nWordFace = FACE_SELECTED;
+    for (size_t i = 0; i < aChars.size();)
+    {
+        if (aChars[i].nFace == FACE_SELECTED)
+        {
+            i++;
+            continue;
+        }
+        size_t nEnd = i;
+        while (nEnd < aChars.size() && aChars[nEnd].nFace != FACE_SELECTED)
+            nEnd++;
+        // The faces in order of preference: the last word's, then the list's.
+        for (int nTry = -1; m_apszFaces[nTry + 1] != NULL; nTry++)
+        {
+            int nFace = nTry < 0 ? nWordFace : nTry;
+            if (nFace == FACE_SELECTED)
+                continue;
+            size_t j = i;
+            while (j < nEnd && FaceCovers(hDC, nFace, aChars[j].dwCode, psz + aChars[j].nStart, aChars[j].nLength))
+                j++;
+            if (j < nEnd)
+                continue;
+            for (j = i; j < nEnd; j++)
+                aChars[j].nFace = nFace;
+            nWordFace = nFace;
+            break;
+        }
+        i = nEnd;
+    }
+
+    for (const CHARACTER& ch : aChars)
+    {
         // A space or an ASCII punctuation mark goes with the piece before it, so that words of
         // one script in another face are drawn and measured as one piece with the spaces and
         // marks between them.
-        int nFace;
-        if (IsJoiner(*pChar) && !aPieces.empty())
-            nFace = aPieces.back().nFace;
-        else
-            nFace = *pChar < 0xA0 ? (int)FACE_SELECTED : Choose(hDC, dwCode, pChar, (int)(p - pChar));
-        int nStart = (int)(pChar - psz);
+        int nFace = IsJoiner(psz[ch.nStart]) && !aPieces.empty() ? aPieces.back().nFace : ch.nFace;
         if (!aPieces.empty() && aPieces.back().nFace == nFace)
-            aPieces.back().nLength += (int)(p - pChar);
+            aPieces.back().nLength += ch.nLength;
         else
-            aPieces.push_back({ nStart, (int)(p - pChar), nFace });
+            aPieces.push_back({ ch.nStart, ch.nLength, nFace });
     }
 }
 
@@ -241,7 +359,7 @@ SIZE CFontFallback::Measure(HDC hDC, const WCHAR* psz, int n)
     std::vector<PIECE> aPieces;
     if (MayNeedFallback(psz, n))
         Split(hDC, psz, n, aPieces);
-    if (aPieces.size() <= 1 && (aPieces.empty() || aPieces[0].nFace == FACE_SELECTED))
+    if (IsPlain(psz, n, aPieces))
     {
         ::GetTextExtentPoint32W(hDC, psz, n, &size);
         return size;
@@ -258,7 +376,7 @@ void CFontFallback::Draw(HDC hDC, int x, int y, const WCHAR* psz, int n)
     std::vector<PIECE> aPieces;
     if (MayNeedFallback(psz, n))
         Split(hDC, psz, n, aPieces);
-    if (aPieces.size() <= 1 && (aPieces.empty() || aPieces[0].nFace == FACE_SELECTED))
+    if (IsPlain(psz, n, aPieces))
     {
         ::TextOutW(hDC, x, y, psz, n);
         return;
@@ -270,12 +388,12 @@ void CFontFallback::Draw(HDC hDC, int x, int y, const WCHAR* psz, int n)
         int cx = MeasurePiece(hDC, psz, piece).cx;
         if (piece.nFace == FACE_SELECTED)
         {
-            ::TextOutW(hDC, x, y, psz + piece.nStart, piece.nLength);
+            DrawPiece(hDC, x, y, psz + piece.nStart, piece.nLength);
         }
         else
         {
             ::SelectObject(hDC, state.aFaceFonts[piece.nFace]);
-            ::TextOutW(hDC, x, y + state.nAscent - state.aFaceAscents[piece.nFace], psz + piece.nStart, piece.nLength);
+            DrawPiece(hDC, x, y + state.nAscent - state.aFaceAscents[piece.nFace], psz + piece.nStart, piece.nLength);
             ::SelectObject(hDC, hSelected);
         }
         x += cx;

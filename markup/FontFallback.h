@@ -34,6 +34,10 @@ protected:
     };
     enum { FACE_SELECTED = -1, FACE_UNKNOWN = -2 };
 
+    struct COVERAGE
+    {
+        DWORD dwChecked = 0, dwHas = 0;  // one bit per face index
+    };
     // What is known for one description of the selected font: the fallback fonts made at its
     // size and style, and the face chosen for each character met so far.
     struct FONT_STATE
@@ -42,7 +46,8 @@ protected:
         int nAscent, nHeight;                       // of the selected font itself
         std::vector<HFONT> aFaceFonts;              // by face index; NULL until made
         std::vector<int> aFaceAscents;
-        std::unordered_map<DWORD, int> choices;     // code point -> face index or FACE_SELECTED
+        std::unordered_map<DWORD, int> choices;     // code point -> first face that has it, or FACE_SELECTED
+        std::unordered_map<DWORD, COVERAGE> coverage;  // code point -> the faces asked, and those that have it
     };
     enum { MAX_STATES = 16 };  // as many as a pass keeps run fonts
 
@@ -55,10 +60,15 @@ protected:
 
     static BOOL MayNeedFallback(const WCHAR* psz, int n);
     static BOOL IsJoiner(WCHAR ch);
+    static BOOL IsPlain(const WCHAR* psz, int n, const std::vector<PIECE>& aPieces);
+    static BOOL HasSurrogates(const WCHAR* psz, int n);
+    static BOOL ShapeGlyphs(HDC hDC, const WCHAR* psz, int n, std::vector<WORD>& aGlyphs);
+    void DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n);
     void UseSelectedFont(HDC hDC);
     void Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& aPieces);
     int Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
     HFONT FaceFont(HDC hDC, FONT_STATE& state, int nFace);
+    BOOL FaceCovers(HDC hDC, int nFace, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
     void DeleteFonts(FONT_STATE& state);
     HDC MeasureDC(HFONT hFont);
     SIZE MeasurePiece(HDC hDC, const WCHAR* psz, const PIECE& piece);

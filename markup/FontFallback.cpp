@@ -92,9 +92,13 @@ BOOL CFontFallback::HasSurrogates(const WCHAR* psz, int n)
     return FALSE;
 }
 
-// The glyphs of the text in the font selected into hDC, item by item in logical order.
+// The glyphs of the text in the font selected into hDC, item by item in logical order; FALSE for
+// a font without glyph tables (a bitmap font), whose text output is then the only way.
 BOOL CFontFallback::ShapeGlyphs(HDC hDC, const WCHAR* psz, int n, std::vector<WORD>& aGlyphs)
 {
+    TEXTMETRICW tm;
+    if (!::GetTextMetricsW(hDC, &tm) || !(tm.tmPitchAndFamily & TMPF_TRUETYPE))
+        return FALSE;
     std::vector<SCRIPT_ITEM> aItems(n + 1);
     int nItems = 0;
     if (FAILED(::ScriptItemize(psz, n, n, NULL, NULL, aItems.data(), &nItems)))
@@ -287,8 +291,8 @@ BOOL CFontFallback::FaceCovers(HDC hDC, int nFace, DWORD dwCode, const WCHAR* ps
 }
 
 // The text in pieces of one font each. A character the selected font lacks goes to a face that
-// has it; all such characters of one word go to one face, the face of the word before when it
-// has them all, so that a word is never drawn in two designs.
+// has it; a word with such a character goes to one face as a whole, the face of the word before
+// when it has all its characters, so that a word is not drawn in two designs.
 void CFontFallback::Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& aPieces)
 {
     UseSelectedFont(hDC);
@@ -313,14 +317,20 @@ void CFontFallback::Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& 
     int nWordFace = FACE_SELECTED;
     for (size_t i = 0; i < aChars.size();)
     {
-        if (aChars[i].nFace == FACE_SELECTED)
+        if (IsJoiner(psz[aChars[i].nStart]))
         {
             i++;
             continue;
         }
         size_t nEnd = i;
-        while (nEnd < aChars.size() && aChars[nEnd].nFace != FACE_SELECTED)
-            nEnd++;
+        BOOL bFallback = FALSE;
+        for (; nEnd < aChars.size() && !IsJoiner(psz[aChars[nEnd].nStart]); nEnd++)
+            bFallback |= aChars[nEnd].nFace != FACE_SELECTED;
+        if (!bFallback)
+        {
+            i = nEnd;
+            continue;
+        }
         // The faces in order of preference: the last word's, then the list's.
         for (int nTry = -1; m_apszFaces[nTry + 1] != NULL; nTry++)
         {

@@ -63,6 +63,7 @@ void CMarkupStatic::OnClicked()
 // "APP:name" (also still in the quotes of its HREF) runs an app command; anything else is opened.
 BOOL CMarkupStatic::GotoLink(LPCTSTR lpszTarget, int nShowCmd)
 {
+    MarkVisited(lpszTarget);
     const unsigned char* psz = (const unsigned char*)lpszTarget;
     if (_mbsnbicmp(psz, (const unsigned char*)"APP:", 4) == 0)
         return ExecuteAppCommand(lpszTarget + 4);

@@ -1,6 +1,7 @@
 // MarkupStatic.cpp: CMarkupStatic construction, reset, set-up when attached, and the setters
 #include "MarkupStatic.h"
 #include "ColorText.h"
+#include "AccessibleControl.h"
 
 BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_WM_PAINT()
@@ -8,6 +9,14 @@ BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_WM_SETCURSOR()
     ON_WM_DESTROY()
     ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
+    ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
+    ON_MESSAGE(WM_KEYDOWN, OnKeyDown)
+    ON_MESSAGE(WM_SETFOCUS, OnSetFocus)
+    ON_MESSAGE(WM_KILLFOCUS, OnKillFocus)
+    ON_MESSAGE(WM_UPDATEUISTATE, OnKillFocus)
+    ON_MESSAGE(WM_SETTEXT, OnSetText)
+    ON_MESSAGE(WM_GETOBJECT, OnGetObject)
+    ON_REGISTERED_MESSAGE(WM_ACC_DEFAULT_ACTION, OnAccDefaultAction)
 END_MESSAGE_MAP()
 
 CMarkupStatic::CMarkupStatic()
@@ -17,6 +26,9 @@ CMarkupStatic::CMarkupStatic()
     m_hLinkCursor = NULL;
     m_paAppCommands = NULL;
     m_nAppCommands = 0;
+    m_bTextRead = FALSE;
+    m_nFocusLink = 0;
+    m_pAccessible = NULL;
     m_nLeftMargin = m_nRightMargin = 0;
     m_nCurrentY = 0;
     m_aLinkRects.SetSize(0);
@@ -28,6 +40,7 @@ CMarkupStatic::CMarkupStatic()
 
 CMarkupStatic::~CMarkupStatic()
 {
+    CAccessibleControl::Release(m_pAccessible);
     ResetState();
     if (m_hLinkCursor != NULL)
     {
@@ -88,6 +101,8 @@ void CMarkupStatic::RemoveLinks()
         delete static_cast<RECT*>(m_aLinkRects[i]);
     m_aLinkRects.SetSize(0);
     m_aLinkURLs.SetSize(0);
+    m_aLinks.clear();
+    m_strReadText.Empty();
 }
 
 void CMarkupStatic::PreSubclassWindow()
@@ -108,6 +123,7 @@ void CMarkupStatic::OnDestroy()
     if (m_bTimerRunning)
         KillTimer(HOVER_TIMER_ID);
     m_bTimerRunning = FALSE;
+    CAccessibleControl::Release(m_pAccessible);
     CStatic::OnDestroy();
 }
 
@@ -116,6 +132,7 @@ void CMarkupStatic::SetWindowText(LPCTSTR lpszString)
     ResetState();
     CStatic::SetWindowText(lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    GetLinkCount();  // reads a text that was not painted, for the tab stop
 }
 
 COLORREF CMarkupStatic::SetBkColor(COLORREF crColor)

@@ -237,6 +237,7 @@ void CMarkupStatic::DoAnchorTag(CMarkupPass& pass)
     pass.RemoveFront(nGreater + 1);
     pass.nRemaining = pass.FrontLength();
     m_bInAnchor = TRUE;
+    pass.nAnchor++;
 }
 
 void CMarkupStatic::DoRuleTag(CDC* pDC, CMarkupPass& pass)

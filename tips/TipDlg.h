@@ -57,6 +57,8 @@ protected:
     void FormatMissingFileText(CString strPath);
     void InitTipText();
     void UpdateHeader(BOOL bDidYouKnow);
+    void ArrangeTabOrder();
+    void NameSymbolButtons();
 
     // Side panel
     void DrawSidePanel(CDC* pDC);

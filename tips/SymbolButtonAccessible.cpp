@@ -4,6 +4,8 @@
 
 namespace
 {
+// Also the role and the action of a push button, which Windows' standard object of a button gives
+// and Wine's does not.
 class CSymbolButtonAccessible : public CAccessibleControl
 {
 public:
@@ -16,6 +18,28 @@ public:
         if (FAILED(hr) || m_pButton->GetAccessibleName().IsEmpty())
             return FAILED(hr) ? hr : CAccessibleControl::get_accName(varChild, pszName);
         return ReturnString(m_pButton->GetAccessibleName(), pszName);
+    }
+
+    STDMETHODIMP get_accRole(VARIANT varChild, VARIANT* pvarRole) override
+    {
+        long nChild;
+        HRESULT hr = CheckChild(varChild, nChild);
+        return FAILED(hr) ? hr : ReturnChild(ROLE_SYSTEM_PUSHBUTTON, pvarRole);
+    }
+    STDMETHODIMP get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override
+    {
+        long nChild;
+        HRESULT hr = CheckChild(varChild, nChild);
+        return FAILED(hr) ? hr : ReturnString("Press", pszDefaultAction);
+    }
+    // Posted, so that the screen reader's call returns before the button's command runs.
+    STDMETHODIMP accDoDefaultAction(VARIANT varChild) override
+    {
+        long nChild;
+        HRESULT hr = CheckChild(varChild, nChild);
+        if (FAILED(hr))
+            return hr;
+        return ::PostMessageA(m_hWnd, BM_CLICK, 0, 0) ? S_OK : E_FAIL;
     }
 
 private:

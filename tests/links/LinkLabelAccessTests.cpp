@@ -38,6 +38,7 @@ protected:
         PumpMessages(0);
     }
     HWND Item(int nID) const { return ::GetDlgItem(m_dlg.m_hWnd, nID); }
+    void FollowWithKey(WORD wKey);
 };
 
 int ChangedPixels(const CScreenPixels& a, const CScreenPixels& b, CRect* pBox)
@@ -56,26 +57,35 @@ int ChangedPixels(const CScreenPixels& a, const CScreenPixels& b, CRect* pBox)
 }
 }  // namespace
 
-TEST_F(LinkLabelAccess, TabReachesTheLabelAndEnterOrSpaceOpensItsURL)
+// Tab from the button before reaches the label; the key opens its URL once, and the dialog's
+// default button is not pressed; the next Tab goes on to it.
+void LinkLabelAccess::FollowWithKey(WORD wKey)
 {
     CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
     ASSERT_TRUE(assoc.IsRegistered());
     EXPECT_NE(m_label.GetStyle() & WS_TABSTOP, 0u);
-    for (WORD wKey : { (WORD)VK_RETURN, (WORD)VK_SPACE })
-    {
-        m_recording.Reset();
-        m_dlg.m_aCommands.clear();
-        ::SetFocus(Item(ID_BEFORE));
-        PressKey(VK_TAB);
-        ASSERT_EQ(::GetFocus(), m_label.m_hWnd) << wKey;
-        PressKey(wKey);
-        ASSERT_TRUE(m_recording.Wait()) << wKey;
-        EXPECT_STREQ(m_strURL, m_recording.ShellArgs().back().c_str()) << wKey;
-        EXPECT_TRUE(m_label.IsVisited()) << wKey;
-        EXPECT_EQ(m_dlg.Commands(IDOK), 0) << wKey;
-        PressKey(VK_TAB);
-        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDOK) << wKey;
-    }
+    PressKey(VK_TAB);
+    ASSERT_EQ(::GetFocus(), m_label.m_hWnd);
+    PressKey(wKey);
+    ASSERT_TRUE(m_recording.Wait());
+    EXPECT_STREQ(m_strURL, m_recording.ShellArgs().back().c_str());
+    EXPECT_TRUE(m_label.IsVisited());
+    EXPECT_EQ(m_dlg.Commands(IDOK), 0);
+    PressKey(VK_TAB);
+    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDOK);
+    PumpMessages(500);
+    m_recording.Reset();
+    EXPECT_TRUE(m_recording.NothingArrives());
+}
+
+TEST_F(LinkLabelAccess, TabReachesTheLabelAndEnterOpensItsURL)
+{
+    FollowWithKey(VK_RETURN);
+}
+
+TEST_F(LinkLabelAccess, TabReachesTheLabelAndSpaceOpensItsURL)
+{
+    FollowWithKey(VK_SPACE);
 }
 
 TEST_F(LinkLabelAccess, FocusRectangleOutlinesTheLabelWhileItHasTheFocus)

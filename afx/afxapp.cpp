@@ -3,34 +3,6 @@
 
 #include <cstdio>
 
-static CWinApp* s_pApp = NULL;
-static HINSTANCE s_hInstance = NULL;
-static HINSTANCE s_hResource = NULL;
-
-CWinApp* AfxGetApp() { return s_pApp; }
-CWnd* AfxGetMainWnd() { return s_pApp != NULL ? s_pApp->m_pMainWnd : NULL; }
-
-HINSTANCE AfxGetInstanceHandle()
-{
-    return s_hInstance != NULL ? s_hInstance : ::GetModuleHandleA(NULL);
-}
-
-HINSTANCE AfxGetResourceHandle()
-{
-    return s_hResource != NULL ? s_hResource : AfxGetInstanceHandle();
-}
-
-void AfxSetResourceHandle(HINSTANCE hInstResource)
-{
-    s_hResource = hInstResource;
-}
-
-HINSTANCE AfxFindResourceHandle(LPCTSTR, LPCTSTR)
-{
-    // One resource module: the executable, unless a resource library has been installed.
-    return AfxGetResourceHandle();
-}
-
 BOOL AfxPreTranslateMessage(MSG* pMsg)
 {
     for (HWND hWnd = pMsg->hwnd; hWnd != NULL; hWnd = ::GetParent(hWnd))
@@ -78,19 +50,20 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
         m_strAppName = lpszAppName;
         m_pszAppName = m_strAppName;
     }
-    s_pApp = this;
+    AfxGetModuleState()->m_pCurrentWinApp = this;
 }
 
 CWinApp::~CWinApp()
 {
-    if (s_pApp == this)
-        s_pApp = NULL;
+    AFX_MODULE_STATE* pState = AfxGetModuleState();
+    if (pState->m_pCurrentWinApp == this)
+        pState->m_pCurrentWinApp = NULL;
 }
 
 void CWinApp::InitApplication(HINSTANCE hInstance)
 {
     m_hInstance = hInstance;
-    s_hInstance = hInstance;
+    AfxGetModuleState()->m_hCurrentInstanceHandle = hInstance;
 
     char szPath[MAX_PATH * 3] = "";
     ::GetModuleFileNameA(hInstance, szPath, sizeof(szPath) - 1);

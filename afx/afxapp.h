@@ -1,7 +1,8 @@
-// afxapp.h: CWinApp and the application-wide functions
+// afxapp.h: CWinApp and the application-wide functions (the module state is in afxstate.h)
 #pragma once
 
 #include "afxwnd.h"
+#include "afxstate.h"
 
 // The one application object. Its profile functions keep values under
 // HKEY_CURRENT_USER\Software\<registry key>\<application name>\<section>.
@@ -50,12 +51,6 @@ private:
     CString m_strRegistryKey;
 };
 
-CWinApp* AfxGetApp();
-CWnd* AfxGetMainWnd();
-HINSTANCE AfxGetInstanceHandle();
-HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE hInstResource);
-HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 // Offers a message to PreTranslateMessage of its window's object and of each parent up to the top-level window.
 BOOL AfxPreTranslateMessage(MSG* pMsg);
 // Entry point work: initialises the application object, runs InitInstance and, when that returns TRUE, the pump.

@@ -1,7 +1,7 @@
 // GDI wrappers.
 #include "afxgdi.h"
 #include "afxwnd.h"
-#include "afxapp.h"
+#include "afxstate.h"
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
 {
@@ -17,7 +17,7 @@ BOOL CGdiObject::DeleteObject()
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource)
 {
-    return LoadBitmap(MAKEINTRESOURCE(nIDResource));
+    return LoadBitmap(MAKEINTRESOURCEA(nIDResource));
 }
 
 BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName)

@@ -1,6 +1,6 @@
 // CString members that do more than forward to std::string.
 #include "afxstr.h"
-#include "afxapp.h"
+#include "afxstate.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -17,4 +17,6 @@
 #include "afxwnd.h"
 #include "afxctl.h"
 #include "afxdlg.h"
+#include "afxstate.h"
+#include "afxutil.h"
 #include "afxapp.h"

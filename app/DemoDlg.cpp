@@ -27,8 +27,8 @@ END_MESSAGE_MAP()
 CDemoDlg::CDemoDlg(CWnd* pParent) : CDialog(IDD_DEMO_DIALOG, pParent)
 {
     // A shared icon from the module that holds it: never destroyed.
-    HINSTANCE hInst = AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_GROUP_ICON);
-    m_hIcon = ::LoadIconA(hInst, MAKEINTRESOURCE(IDR_MAINFRAME));
+    HINSTANCE hInst = AfxFindResourceHandle(MAKEINTRESOURCEA(IDR_MAINFRAME), RT_GROUP_ICON);
+    m_hIcon = ::LoadIconA(hInst, MAKEINTRESOURCEA(IDR_MAINFRAME));
 }
 
 void CDemoDlg::DoDataExchange(CDataExchange* pDX)
@@ -41,10 +41,10 @@ BOOL CDemoDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     AddAboutMenuItem();
-    SendMessage(WM_SETICON, ICON_BIG, (LPARAM)m_hIcon);
-    SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)m_hIcon);
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
 
-    ExtractResourceToFile(IDR_TIPS, s_szTipsResourceType, s_szTipsFileName, GetExecutableFolder(), TRUE);
+    ExtractResourceToFile(IDR_TIPS, s_szTipsResourceType, s_szTipsFileName, AfxGetExecutableFolder(), TRUE);
     RunTipDialog(0, FALSE, FALSE);
     return TRUE;
 }
@@ -63,25 +63,13 @@ void CDemoDlg::AddAboutMenuItem()
     pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
 }
 
-// The executable's full path cut at its last backslash, without the backslash.
-CString CDemoDlg::GetExecutableFolder()
-{
-    char szPath[MAX_PATH * 3];
-    ZeroMemory(szPath, sizeof(szPath));
-    ::GetModuleFileNameA(AfxGetInstanceHandle(), szPath, sizeof(szPath) - 2);
-    unsigned char* pszLastSlash = _mbsrchr((unsigned char*)szPath, '\\');
-    if (pszLastSlash != NULL)
-        *pszLastSlash = '\0';
-    return szPath;
-}
-
 void CDemoDlg::RunTipDialog(WPARAM wParam, BOOL bForceDisplay, BOOL bStartAtWelcome)
 {
     CTipDlg dlg(s_szTipsFileName, NULL);
     if (bForceDisplay)
         dlg.m_bShowAtStartup = TRUE;
     if (bStartAtWelcome)
-        AfxGetApp()->WriteProfileString("TipOfTheDay", "TimeStamp", NULL);
+        AfxGetApp()->WriteProfileString(CTipDlg::PROFILE_SECTION, CTipDlg::PROFILE_TIME_STAMP, NULL);
 
     APP_COMMAND command = { m_hWnd, WM_APP_COMMAND, wParam, s_szAppCommandName };
     dlg.SetAppCommands(&command, 1);

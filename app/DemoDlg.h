@@ -23,7 +23,6 @@ protected:
     void AddAboutMenuItem();
     // Runs a new tip dialog whose app command sends WM_APP_COMMAND with wParam to this dialog.
     void RunTipDialog(WPARAM wParam, BOOL bForceDisplay, BOOL bStartAtWelcome);
-    static CString GetExecutableFolder();
 
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
     afx_msg void OnPaint();

@@ -38,7 +38,7 @@ const void* LockCustomResource(UINT nResourceId, LPCTSTR lpszResourceType, DWORD
     HINSTANCE hModule = AfxGetResourceHandle();
     if (hModule == NULL)
         return NULL;
-    HRSRC hResource = ::FindResourceA(hModule, MAKEINTRESOURCE(LOWORD(nResourceId)), lpszResourceType);
+    HRSRC hResource = ::FindResourceA(hModule, MAKEINTRESOURCEA(LOWORD(nResourceId)), lpszResourceType);
     if (hResource == NULL)
         return NULL;
     DWORD dwSize = ::SizeofResource(hModule, hResource);

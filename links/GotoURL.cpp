@@ -2,6 +2,7 @@
 #include "GotoURL.h"
 
 #include <string.h>
+#include <string>
 
 // The command buffer holds first the key path of the open command, then the command line.
 static const int COMMAND_BUFFER_SIZE = 2 * MAX_PATH;
@@ -59,19 +60,39 @@ static int RunHtmCommand(LPCTSTR lpszURL, int nShowCmd, int nShellCode)
     if (GetRegKey(HKEY_CLASSES_ROOT, ".htm", szCommand) != ERROR_SUCCESS)
         return nShellCode;
     // The type name is at most MAX_PATH - 1 bytes, so the key path always fits.
-    lstrcat(szCommand, "\\shell\\open\\command");
+    lstrcatA(szCommand, "\\shell\\open\\command");
     if (GetRegKey(HKEY_CLASSES_ROOT, szCommand, szCommand) != ERROR_SUCCESS)
         return nShellCode;
 
     CutAtPlaceholder(szCommand);
     // One quoted argument, so that the target cannot bring arguments of its own.
     CString strArgument = QuoteArgument(lpszURL);
-    if (lstrlen(szCommand) + 1 + strArgument.GetLength() + 1 > COMMAND_BUFFER_SIZE)
+    if (lstrlenA(szCommand) + 1 + strArgument.GetLength() + 1 > COMMAND_BUFFER_SIZE)
         return nShellCode;
-    lstrcat(szCommand, " ");
-    lstrcat(szCommand, strArgument);
+    lstrcatA(szCommand, " ");
+    lstrcatA(szCommand, strArgument);
 
     return (int)::WinExec(szCommand, (UINT)nShowCmd);
+}
+
+// Text of the ANSI code page as UTF-16, for the wide shell call.
+static std::wstring WideFromAnsi(LPCSTR lpsz)
+{
+    int nChars = ::MultiByteToWideChar(CP_ACP, 0, lpsz, -1, NULL, 0);
+    if (nChars <= 0)
+        return std::wstring();
+    std::wstring str((size_t)nChars, L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, lpsz, -1, &str[0], nChars);
+    str.resize((size_t)nChars - 1);
+    return str;
+}
+
+// The shell with the verb, through its wide entry point (the ANSI one only converts and calls it).
+static HINSTANCE ShellOpen(LPCTSTR lpszVerb, LPCTSTR lpszURL, int nShowCmd)
+{
+    std::wstring strVerb = WideFromAnsi(lpszVerb);
+    std::wstring strURL = WideFromAnsi(lpszURL);
+    return ::ShellExecuteW(NULL, strVerb.c_str(), strURL.c_str(), NULL, NULL, nShowCmd);
 }
 
 // Both forms of the launch: the shell with the verb, then the ".htm" command.
@@ -79,7 +100,11 @@ static int LaunchURL(LPCTSTR lpszURL, int nShowCmd, LPCTSTR lpszVerb)
 {
     if (lpszURL == NULL)
         lpszURL = "";
-    HINSTANCE hResult = ::ShellExecute(NULL, lpszVerb, lpszURL, NULL, NULL, nShowCmd);
+    // Wine's shell copies the target into fixed stack buffers and overruns them from about 980
+    // characters on, in ShellExecuteA and ShellExecuteW alike; such a target is refused here.
+    if (lstrlenA(lpszURL) > GOTOURL_MAX_TARGET)
+        return SE_ERR_FNF;
+    HINSTANCE hResult = ShellOpen(lpszVerb, lpszURL, nShowCmd);
     int nShellCode = (int)(INT_PTR)hResult;
     if ((UINT_PTR)hResult > 32)
         return nShellCode;
@@ -102,7 +127,7 @@ BOOL OpenURL(LPCTSTR lpszURL, int nShowCmd)
 LONG GetRegKey(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPTSTR lpszData)
 {
     HKEY hKey = NULL;
-    LONG lResult = ::RegOpenKeyEx(hKeyRoot, lpszSubKey, 0, KEY_QUERY_VALUE, &hKey);
+    LONG lResult = ::RegOpenKeyExA(hKeyRoot, lpszSubKey, 0, KEY_QUERY_VALUE, &hKey);
     // Only now: the output may be the buffer that held the sub-key path.
     lpszData[0] = '\0';
     if (lResult != ERROR_SUCCESS)
@@ -115,7 +140,7 @@ LONG GetRegKey(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPTSTR lpszData)
     if (lResult == ERROR_SUCCESS)
     {
         szData[MAX_PATH - 1] = '\0';
-        lstrcpy(lpszData, szData);
+        lstrcpyA(lpszData, szData);
     }
     ::RegCloseKey(hKey);
     return lResult;

@@ -5,7 +5,9 @@
 
 // Opens lpszURL through the shell with the verb "new" (bNewWindow) or "open", falling back to the
 // command registered for ".htm" files. Result: the code of the last launch attempt; > 32 is success.
-// An empty or missing target launches nothing and gives 36.
+// An empty or missing target launches nothing and gives 36; a target longer than GOTOURL_MAX_TARGET
+// characters launches nothing and gives SE_ERR_FNF (2).
+const int GOTOURL_MAX_TARGET = 900;
 int GotoURL(LPCTSTR lpszURL, int nShowCmd, BOOL bNewWindow);
 
 // The markup control's form: no empty-target check, always the verb "open"; TRUE when the final code is > 32.

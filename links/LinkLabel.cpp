@@ -3,12 +3,10 @@
 #include "GotoURL.h"
 #include "AccessibleControl.h"
 
-const UINT WM_VESKARO_CLICKED = ::RegisterWindowMessage("WM_VESKARO_CLICKED");
+const UINT WM_VESKARO_CLICKED = ::RegisterWindowMessageA("WM_VESKARO_CLICKED");
 
 static const UINT HOVER_POLL_MS = 100;
 static const UINT_PTR TOOL_ID = 1;
-// The hand cursor of the help viewer, for systems whose cursor set has no IDC_HAND.
-static const int WINHLP_HAND_CURSOR = 106;
 
 BEGIN_MESSAGE_MAP(CLinkLabel, CStatic)
     ON_WM_CTLCOLOR_REFLECT()
@@ -67,7 +65,7 @@ CLinkLabel::~CLinkLabel()
 void CLinkLabel::PreSubclassWindow()
 {
     // Clicks on a static control produce STN_CLICKED only with SS_NOTIFY; the link is a tab stop.
-    ::SetWindowLong(m_hWnd, GWL_STYLE, (LONG)(GetStyle() | SS_NOTIFY | WS_TABSTOP));
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, (LONG)(GetStyle() | SS_NOTIFY | WS_TABSTOP));
 
     if (m_strURL.IsEmpty())
         GetWindowText(m_strURL);
@@ -81,7 +79,7 @@ void CLinkLabel::PreSubclassWindow()
         hFont = (HFONT)::GetStockObject(ANSI_VAR_FONT);
     LOGFONT lf;
     ZeroMemory(&lf, sizeof(lf));
-    ::GetObject(hFont, sizeof(lf), &lf);
+    ::GetObjectA(hFont, sizeof(lf), &lf);
     // A label attached a second time makes its fonts afresh rather than leaking the old ones.
     m_fontStandard.DeleteObject();
     m_fontUnderline.DeleteObject();
@@ -219,28 +217,8 @@ void CLinkLabel::FitWindowToText()
 
 void CLinkLabel::LoadLinkCursor()
 {
-    if (m_hLinkCursor != NULL)
-        return;
-    HCURSOR hCursor = ::LoadCursor(NULL, IDC_HAND);
-    if (hCursor != NULL)
-    {
-        m_hLinkCursor = hCursor;
-        return;
-    }
-
-    char szPath[MAX_PATH] = "";
-    UINT nLength = ::GetWindowsDirectory(szPath, MAX_PATH);
-    static const char szHelpViewer[] = "\\winhlp32.exe";
-    if (nLength == 0 || nLength + sizeof(szHelpViewer) > MAX_PATH)
-        return;
-    lstrcat(szPath, szHelpViewer);
-    HMODULE hModule = ::LoadLibrary(szPath);
-    if (hModule == NULL)
-        return;
-    hCursor = ::LoadCursor(hModule, MAKEINTRESOURCE(WINHLP_HAND_CURSOR));
-    if (hCursor != NULL)
-        m_hLinkCursor = (HCURSOR)::CopyIcon((HICON)hCursor);
-    ::FreeLibrary(hModule);
+    if (m_hLinkCursor == NULL)
+        m_hLinkCursor = AfxLoadHandCursor();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -263,7 +241,9 @@ void CLinkLabel::OnClicked()
 {
     // The poll keeps running until it sees the cursor outside.
     m_bOverControl = FALSE;
-    int nResult = m_bGotoURL ? GotoURL(m_strURL, SW_SHOW, m_bNewWindow) : 33;
+    // A copy: the shell may pump messages, and a handler may set another URL meanwhile.
+    CString strURL = m_strURL;
+    int nResult = m_bGotoURL ? GotoURL(strURL, SW_SHOW, m_bNewWindow) : 33;
     m_bVisited = nResult > 32;
     if (m_bVisited)
         SetVisited(TRUE);

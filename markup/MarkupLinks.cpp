@@ -56,8 +56,11 @@ void CMarkupStatic::OnClicked()
     POINT pt;
     ::GetCursorPos(&pt);
     int nLink = FindLinkAt(pt);
-    if (nLink >= 0)
-        GotoLink(m_aLinkURLs[nLink], SW_SHOW);
+    if (nLink < 0)
+        return;
+    // A copy: the shell may pump messages, and a repaint empties and refills the link list.
+    CString strTarget = m_aLinkURLs[nLink];
+    GotoLink(strTarget, SW_SHOW);
 }
 
 // "APP:name" (also still in the quotes of its HREF) runs an app command; anything else is opened.

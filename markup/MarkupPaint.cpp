@@ -1,4 +1,4 @@
-// MarkupPaint.cpp: CMarkupStatic's paint pass, its text-run step and its run step
+// MarkupPaint.cpp: CMarkupStatic's paint pass, its step dispatcher, its text-run step and its run step
 #include "MarkupPass.h"
 
 // The window's font, or the stock system font when the window has none; m_lf once set.
@@ -9,9 +9,7 @@ void CMarkupStatic::GetBaseLogFont(LOGFONT* pLogFont)
         *pLogFont = m_lf;
         return;
     }
-    HFONT hFont = (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0);
-    if (hFont == NULL || ::GetObjectA(hFont, sizeof(LOGFONT), pLogFont) == 0)
-        ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(LOGFONT), pLogFont);
+    AfxGetWindowLogFont(m_hWnd, pLogFont);
 }
 
 void CMarkupStatic::OnPaint()
@@ -71,32 +69,37 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     pass.runFonts.DeleteAllExcept((HFONT)m_font.m_hObject);
 }
 
+// The pass's step dispatcher: a tag step at the front, else a run of plain text; whatever run
+// either leaves is laid out and drawn by the run step.
 void CMarkupStatic::DoStep(CDC* pDC, CMarkupPass& pass)
 {
-    if (!DoTagStep(pDC, pass))
-        DoTextRunStep(pDC, pass);
+    switch (DoTagStep(pass))
+    {
+    case STEP_TEXT_RUN:
+        DoTextRunStep(pass);
+        DoRunStep(pDC, pass);
+        break;
+    case STEP_RUN:
+        DoRunStep(pDC, pass);
+        break;
+    case STEP_NEXT:
+        break;
+    }
 }
 
-// Cuts the plain text up to the next '<' (or a '<' that begins no tag) and draws it.
-void CMarkupStatic::DoTextRunStep(CDC* pDC, CMarkupPass& pass)
+// Cuts the plain text up to the next '<' (or a '<' that begins no tag) into the run.
+void CMarkupStatic::DoTextRunStep(CMarkupPass& pass)
 {
     int nLess = pass.FindFromFront('<');
     if (nLess < 0)
     {
         pass.strRun = pass.Front();
         pass.RemoveFront(pass.FrontLength());
+        return;
     }
-    else if (nLess == 0 && _mbsnbicmp((const unsigned char*)pass.Front(), (const unsigned char*)"<BR>", 4) == 0)
-    {
-        DoBreakTag(pass);
-    }
-    else
-    {
-        int nLength = nLess > 0 ? nLess : 1;
-        pass.strRun = CString(pass.Front(), nLength);
-        pass.RemoveFront(nLength);
-    }
-    DoRunStep(pDC, pass);
+    int nLength = nLess > 0 ? nLess : 1;
+    pass.strRun = CString(pass.Front(), nLength);
+    pass.RemoveFront(nLength);
 }
 
 // Moves the layout rectangle and the current line down by nDelta pixels (up when negative).
@@ -143,17 +146,11 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
     m_bLineBreakRun = FALSE;
 }
 
-// TRUE when lstrcmpA finds the run equal to "\r\n". That comparison is linguistic, and control
-// characters weigh nothing in it, but a visible ASCII character always makes a difference: such a
-// run, nearly every run of text, is told apart without the call.
+// TRUE when the run is exactly the two bytes "\r\n". A linguistic comparison would not do: it
+// gives control characters and the soft hyphen no weight, so "\xAD\r\n" would count too.
 BOOL CMarkupStatic::IsLineBreakRun(const CString& strRun)
 {
-    for (LPCTSTR psz = strRun; *psz != '\0'; psz++)
-    {
-        if (*psz > ' ' && *psz < 0x7F)
-            return FALSE;
-    }
-    return lstrcmpA(strRun, "\r\n") == 0;
+    return strRun.GetLength() == 2 && strRun[0] == '\r' && strRun[1] == '\n';
 }
 
 // Makes the run font from lfCur and the counters and reads its metrics. The font and the run's

@@ -33,7 +33,7 @@ CMarkupStatic::CMarkupStatic()
     m_nCurrentY = 0;
     m_aLinkRects.SetSize(0);
     m_aLinkURLs.SetSize(0);
-    m_hLinkCursor = LoadHandCursor();
+    m_hLinkCursor = AfxLoadHandCursor();
     InitEntityCodes();
     ResetState();
 }
@@ -49,32 +49,6 @@ CMarkupStatic::~CMarkupStatic()
     }
     delete[] m_paAppCommands;
     m_paAppCommands = NULL;
-}
-
-// The system's hand cursor, else cursor 106 of the old help viewer; NULL when neither exists.
-// The cursor is a copy, so that the destructor may destroy it.
-HCURSOR CMarkupStatic::LoadHandCursor()
-{
-    HCURSOR hCursor = ::LoadCursor(NULL, IDC_HAND);
-    if (hCursor != NULL)
-        return (HCURSOR)::CopyIcon((HICON)hCursor);
-
-    TCHAR szPath[MAX_PATH];
-    UINT nLength = ::GetWindowsDirectoryA(szPath, MAX_PATH);
-    const TCHAR szFile[] = "\\winhlp32.exe";
-    if (nLength == 0 || nLength + sizeof(szFile) > MAX_PATH)
-        return NULL;
-    lstrcatA(szPath, szFile);
-    // Only its resources are wanted: load it as data, running none of its code.
-    HMODULE hModule = ::LoadLibraryExA(szPath, NULL, LOAD_LIBRARY_AS_DATAFILE);
-    if (hModule == NULL)
-        return NULL;
-    HCURSOR hResult = NULL;
-    hCursor = ::LoadCursorA(hModule, MAKEINTRESOURCEA(106));
-    if (hCursor != NULL)
-        hResult = (HCURSOR)::CopyIcon((HICON)hCursor);
-    ::FreeLibrary(hModule);
-    return hResult;
 }
 
 void CMarkupStatic::InitEntityCodes()
@@ -111,9 +85,7 @@ void CMarkupStatic::PreSubclassWindow()
     CStatic::PreSubclassWindow();
 
     LOGFONT lf;
-    HFONT hFont = (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0);
-    if (hFont == NULL || ::GetObjectA(hFont, sizeof(lf), &lf) == 0)
-        ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
+    AfxGetWindowLogFont(m_hWnd, &lf);
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&lf);
 }

@@ -71,32 +71,33 @@ protected:
     enum { ENTITY_MARKER = 0x01 };
     enum { HOVER_TIMER_ID = 1, HOVER_TIMER_MS = 80 };
 
-    COLORREF m_crBackground;
-    COLORREF m_crText;
-    LOGFONT m_lf;
-    BOOL m_bUseLogFont;
-    int m_nUnderline;
-    int m_nBold;
-    int m_nItalic;
-    int m_nStrikeOut;
-    int m_nSubscript;
-    int m_nSuperscript;
-    int m_nHorizontalRules;
-    int m_nRuleSize;
-    CFont m_font;
-    BOOL m_bInAnchor;
-    CPtrArray m_aLinkRects;      // RECT* in client coordinates, owned
-    CStringArray m_aLinkURLs;    // target of the entry of m_aLinkRects with the same index
-    BOOL m_bTimerRunning;
-    BOOL m_bOnLink;
-    HCURSOR m_hLinkCursor;
-    HCURSOR m_hPrevCursor;
-    int m_nLeftMargin;
-    int m_nRightMargin;
-    int m_nCurrentY;
-    BOOL m_bLineBreakRun;
-    int m_nAppCommands;
-    APP_COMMAND* m_paAppCommands;
+    // "pass" marks what every paint pass resets before it draws; ResetState resets more (see there).
+    COLORREF m_crBackground;     // background of the control and of text outside FONT BGCOLOR
+    COLORREF m_crText;           // default text colour, also of rules outside FONT COLOR
+    LOGFONT m_lf;                // the custom base font, once m_bUseLogFont
+    BOOL m_bUseLogFont;          // TRUE: passes start from m_lf instead of the window's font
+    int m_nUnderline;            // pass: depth of open U tags
+    int m_nBold;                 // pass: depth of open B tags
+    int m_nItalic;               // pass: depth of open I tags
+    int m_nStrikeOut;            // pass: depth of open STRIKE tags
+    int m_nSubscript;            // pass: depth of open SUB tags
+    int m_nSuperscript;          // pass: depth of open SUP tags
+    int m_nHorizontalRules;      // pass: rules still to draw after the current run
+    int m_nRuleSize;             // pass: rule pen width in pixels (2), also the text's drop below it
+    CFont m_font;                // the run font: the window's after attaching, then each run's
+    BOOL m_bInAnchor;            // pass: runs now drawn are link text
+    CPtrArray m_aLinkRects;      // pass: RECT* per link run, client coordinates, owned
+    CStringArray m_aLinkURLs;    // pass: target of the entry of m_aLinkRects with the same index
+    BOOL m_bTimerRunning;        // the hover poll's timer is running
+    BOOL m_bOnLink;              // the cursor was over a link at the last poll
+    HCURSOR m_hLinkCursor;       // the hand cursor over links, or NULL; destroyed with the control
+    HCURSOR m_hPrevCursor;       // the cursor the hand replaced, while one is saved
+    int m_nLeftMargin;           // pixels between the client's left edge and the text
+    int m_nRightMargin;          // pixels between the text and the client's right edge
+    int m_nCurrentY;             // pass: y of the line being laid out
+    BOOL m_bLineBreakRun;        // pass: the run is a BR or HR line break, not text
+    int m_nAppCommands;          // number of records at m_paAppCommands
+    APP_COMMAND* m_paAppCommands;  // the app-command table, owned (not its names), or NULL
     std::vector<LINK> m_aLinks;      // the links the last pass read, in the order of the text
     CString m_strReadText;           // the whole text as the last pass read it
     BOOL m_bTextRead;                // m_aLinks and m_strReadText belong to the window text
@@ -110,13 +111,12 @@ protected:
     void ResetState();
     void InitEntityCodes();
     void RemoveLinks();
-    static HCURSOR LoadHandCursor();
     void GetBaseLogFont(LOGFONT* pLogFont);
 
     // Paint pass (OnPaint runs it on the paint DC) and its steps
     void PaintPass(CDC* pDC);
     void DoStep(CDC* pDC, CMarkupPass& pass);
-    void DoTextRunStep(CDC* pDC, CMarkupPass& pass);
+    void DoTextRunStep(CMarkupPass& pass);
     void DoRunStep(CDC* pDC, CMarkupPass& pass);
     void ShiftLines(RECT& rc, int nDelta);
     static BOOL IsLineBreakRun(const CString& strRun);
@@ -129,18 +129,28 @@ protected:
     void DrawRule(CDC* pDC, CMarkupPass& pass);
     BOOL ClipRuleToClient(int& nWidth, int& y);
 
-    // Tag steps; each returns TRUE when the front of the text was its tag
-    BOOL DoTagStep(CDC* pDC, CMarkupPass& pass);
+    // What a tag step leaves to the step dispatcher (DoStep)
+    enum STEP
+    {
+        STEP_TEXT_RUN,  // no tag at the front: a run of plain text is cut from it
+        STEP_RUN,       // the tag left a run (a line break) to lay out
+        STEP_NEXT       // the tag only changed the state
+    };
+    // Tag steps; each takes its tag (nTagLength characters, and its attributes) off the front
+    STEP DoTagStep(CMarkupPass& pass);
     void DoFixedTag(CMarkupPass& pass, int nTag);
-    void DoFontTag(CMarkupPass& pass);
+    void DoFontTag(CMarkupPass& pass, int nTagLength);
     void ApplyFontAttributes(CMarkupPass& pass, const CString& strAttributes);
-    void DoAnchorTag(CMarkupPass& pass);
-    void DoRuleTag(CDC* pDC, CMarkupPass& pass);
+    void DoAnchorTag(CMarkupPass& pass, int nTagLength);
+    void DoRuleTag(CMarkupPass& pass, int nTagLength);
     void ReadRuleSize(const CString& strAttributes);
-    void DoBreakTag(CMarkupPass& pass);
+    void DoBreakTag(CMarkupPass& pass, int nTagLength);
 
     // Word layout
     int DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x);
+    BOOL MeasureLine(HDC hDC, LPCTSTR& lpsz, CString& strLine, const RECT& rc, int x, SIZE& sizeLine,
+                     BOOL& bLineFeed);
+    void DrawLine(HDC hDC, const CString& strLine, const RECT& rc, int x, int cy, BOOL bMore);
     CString GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed);
     static TCHAR DecodeEntity(TCHAR cCode);
     static CString ReplaceEntities(const CString& strText);

@@ -9,7 +9,7 @@ enum TAG
 {
     TAG_B, TAG_END_B, TAG_I, TAG_END_I, TAG_U, TAG_END_U, TAG_STRIKE, TAG_END_STRIKE,
     TAG_BIG, TAG_END_BIG, TAG_SMALL, TAG_END_SMALL, TAG_SUB, TAG_END_SUB, TAG_SUP, TAG_END_SUP,
-    TAG_FONT, TAG_END_FONT, TAG_CODE, TAG_END_CODE, TAG_A_HREF, TAG_END_A, TAG_HR
+    TAG_FONT, TAG_END_FONT, TAG_CODE, TAG_END_CODE, TAG_A_HREF, TAG_END_A, TAG_HR, TAG_BR
 };
 
 struct TAG_TEXT
@@ -18,7 +18,7 @@ struct TAG_TEXT
     int nTag;
 };
 
-// Tried in this order on the front of the text, case ignored; BR is left to the text-run step.
+// Tried in this order on the front of the text, case ignored.
 const TAG_TEXT s_aTags[] =
 {
     { "<B>", TAG_B }, { "</B>", TAG_END_B }, { "<I>", TAG_I }, { "</I>", TAG_END_I },
@@ -26,7 +26,7 @@ const TAG_TEXT s_aTags[] =
     { "<BIG>", TAG_BIG }, { "</BIG>", TAG_END_BIG }, { "<SMALL>", TAG_SMALL }, { "</SMALL>", TAG_END_SMALL },
     { "<SUB>", TAG_SUB }, { "</SUB>", TAG_END_SUB }, { "<SUP>", TAG_SUP }, { "</SUP>", TAG_END_SUP },
     { "<FONT", TAG_FONT }, { "</FONT>", TAG_END_FONT }, { "<CODE>", TAG_CODE }, { "</CODE>", TAG_END_CODE },
-    { "<A HREF=", TAG_A_HREF }, { "</A>", TAG_END_A }, { "<HR", TAG_HR },
+    { "<A HREF=", TAG_A_HREF }, { "</A>", TAG_END_A }, { "<HR", TAG_HR }, { "<BR>", TAG_BR },
 };
 
 BOOL StartsWithNoCase(LPCTSTR psz, LPCTSTR pszPrefix, size_t nBytes)
@@ -89,44 +89,77 @@ BOOL ReadQuotedValue(const CString& str, int& nPos, CString& strValue, BOOL& bEn
     nPos = nClose + 1;
     return TRUE;
 }
+
+// The attribute scanner of FONT and HR: from nPos, skips spaces and words that are none of the
+// nNames names (case ignored), and returns the index of the name found there with nPos just after
+// it; -1 with nPos at the end when none is left.
+int FindAttribute(const CString& strAttributes, int& nPos, const LPCTSTR* apszNames, int nNames)
+{
+    int nLength = strAttributes.GetLength();
+    while (nPos < nLength)
+    {
+        LPCTSTR psz = (LPCTSTR)strAttributes + nPos;
+        if (*psz == ' ')
+        {
+            nPos++;
+            continue;
+        }
+        for (int nName = 0; nName < nNames; nName++)
+        {
+            int nNameLength = lstrlenA(apszNames[nName]);
+            if (StartsWithNoCase(psz, apszNames[nName], nNameLength))
+            {
+                nPos += nNameLength;
+                return nName;
+            }
+        }
+        while (nPos < nLength && strAttributes[nPos] != ' ')
+            nPos++;
+    }
+    return -1;
+}
 }  // namespace
 
-BOOL CMarkupStatic::DoTagStep(CDC* pDC, CMarkupPass& pass)
+// The tag at the front of the text, if any, is taken off it and changes the state; the result
+// says what the pass's step dispatcher does next.
+CMarkupStatic::STEP CMarkupStatic::DoTagStep(CMarkupPass& pass)
 {
     // Every tag begins with '<', which no other byte matches even with case ignored.
     if (*pass.Front() != '<')
-        return FALSE;
+        return STEP_TEXT_RUN;
     for (const TAG_TEXT& tag : s_aTags)
     {
         if (!MayStartWithTag(pass.Front(), tag.pszText))
             continue;
-        size_t nLength = lstrlenA(tag.pszText);
+        int nLength = lstrlenA(tag.pszText);
         if (!StartsWithNoCase(pass.Front(), tag.pszText, nLength))
             continue;
         // FONT, A HREF or HR with no '>' after it: the text-run step draws its '<' as text.
         BOOL bOpenEnded = tag.nTag == TAG_FONT || tag.nTag == TAG_A_HREF || tag.nTag == TAG_HR;
         if (bOpenEnded && pass.FindFromFront('>') < 0)
-            return FALSE;
+            return STEP_TEXT_RUN;
         switch (tag.nTag)
         {
         case TAG_FONT:
-            DoFontTag(pass);
-            break;
+            DoFontTag(pass, nLength);
+            return STEP_NEXT;
         case TAG_A_HREF:
-            DoAnchorTag(pass);
-            break;
+            DoAnchorTag(pass, nLength);
+            return STEP_NEXT;
         case TAG_HR:
-            DoRuleTag(pDC, pass);
-            break;
+            DoRuleTag(pass, nLength);
+            return STEP_RUN;
+        case TAG_BR:
+            DoBreakTag(pass, nLength);
+            return STEP_RUN;
         default:
-            pass.nRemaining -= (int)nLength;
-            pass.RemoveFront((int)nLength);
+            pass.nRemaining -= nLength;
+            pass.RemoveFront(nLength);
             DoFixedTag(pass, tag.nTag);
-            break;
+            return STEP_NEXT;
         }
-        return TRUE;
     }
-    return FALSE;
+    return STEP_TEXT_RUN;
 }
 
 void CMarkupStatic::DoFixedTag(CMarkupPass& pass, int nTag)
@@ -166,10 +199,11 @@ void CMarkupStatic::DoFixedTag(CMarkupPass& pass, int nTag)
     }
 }
 
-void CMarkupStatic::DoFontTag(CMarkupPass& pass)
+// The FONT tag (nTagLength characters) and its attributes up to the '>'.
+void CMarkupStatic::DoFontTag(CMarkupPass& pass, int nTagLength)
 {
     int nGreater = pass.FindFromFront('>');
-    CString strAttributes(pass.Front() + 5, nGreater - 5);
+    CString strAttributes(pass.Front() + nTagLength, nGreater - nTagLength);
     pass.RemoveFront(nGreater + 1);
     pass.nRemaining -= nGreater + 1;
     ApplyFontAttributes(pass, strAttributes);
@@ -177,30 +211,13 @@ void CMarkupStatic::DoFontTag(CMarkupPass& pass)
 
 void CMarkupStatic::ApplyFontAttributes(CMarkupPass& pass, const CString& strAttributes)
 {
-    enum { ATTR_COLOR, ATTR_BGCOLOR, ATTR_FACE, ATTR_SIZE, ATTR_NONE };
-    static const LPCTSTR s_aNames[] = { "COLOR", "BGCOLOR", "FACE", "SIZE" };
+    enum { ATTR_COLOR, ATTR_BGCOLOR, ATTR_FACE, ATTR_SIZE, ATTR_COUNT };
+    static const LPCTSTR s_aNames[ATTR_COUNT] = { "COLOR", "BGCOLOR", "FACE", "SIZE" };
 
     int nPos = 0;
-    int nLength = strAttributes.GetLength();
-    while (nPos < nLength)
+    int nAttr;
+    while ((nAttr = FindAttribute(strAttributes, nPos, s_aNames, ATTR_COUNT)) >= 0)
     {
-        LPCTSTR psz = (LPCTSTR)strAttributes + nPos;
-        if (*psz == ' ')
-        {
-            nPos++;
-            continue;
-        }
-        int nAttr = 0;
-        while (nAttr < ATTR_NONE && !StartsWithNoCase(psz, s_aNames[nAttr], lstrlenA(s_aNames[nAttr])))
-            nAttr++;
-        if (nAttr == ATTR_NONE)
-        {
-            while (nPos < nLength && strAttributes[nPos] != ' ')
-                nPos++;
-            continue;
-        }
-
-        nPos += lstrlenA(s_aNames[nAttr]);
         CString strValue;
         BOOL bEnd;
         if (!ReadQuotedValue(strAttributes, nPos, strValue, bEnd))
@@ -230,60 +247,48 @@ void CMarkupStatic::ApplyFontAttributes(CMarkupPass& pass, const CString& strAtt
     }
 }
 
-void CMarkupStatic::DoAnchorTag(CMarkupPass& pass)
+// The A HREF= tag (nTagLength characters): its target runs up to the '>'.
+void CMarkupStatic::DoAnchorTag(CMarkupPass& pass, int nTagLength)
 {
     int nGreater = pass.FindFromFront('>');
-    pass.strHref = CString(pass.Front() + 8, nGreater - 8);
+    pass.strHref = CString(pass.Front() + nTagLength, nGreater - nTagLength);
     pass.RemoveFront(nGreater + 1);
     pass.nRemaining = pass.FrontLength();
     m_bInAnchor = TRUE;
     pass.nAnchor++;
 }
 
-void CMarkupStatic::DoRuleTag(CDC* pDC, CMarkupPass& pass)
+// The HR tag (nTagLength characters): one more rule, drawn by the line-break run it leaves.
+void CMarkupStatic::DoRuleTag(CMarkupPass& pass, int nTagLength)
 {
     int nGreater = pass.FindFromFront('>');
-    ReadRuleSize(CString(pass.Front() + 3, nGreater - 2));
+    ReadRuleSize(CString(pass.Front() + nTagLength, nGreater - nTagLength + 1));
     pass.RemoveFront(nGreater + 1);
     pass.nRemaining -= nGreater + 1;
 
     m_nHorizontalRules++;
     pass.strRun = "\r\n";
     m_bLineBreakRun = TRUE;
-    DoRunStep(pDC, pass);
 }
 
 // Scans the rest of an HR tag (up to and including its '>') for a SIZE attribute.
 void CMarkupStatic::ReadRuleSize(const CString& strAttributes)
 {
+    static const LPCTSTR s_aNames[] = { "SIZE" };
     int nPos = 0;
+    if (FindAttribute(strAttributes, nPos, s_aNames, 1) < 0)
+        return;
     int nLength = strAttributes.GetLength();
-    while (nPos < nLength)
-    {
-        LPCTSTR psz = (LPCTSTR)strAttributes + nPos;
-        if (*psz == ' ')
-        {
-            nPos++;
-        }
-        else if (StartsWithNoCase(psz, "SIZE", 4))
-        {
-            int nEquals = strAttributes.Find('=', nPos + 4);
-            if (nEquals >= 0)
-                m_nRuleSize = ReadInteger(strAttributes.Mid(nEquals + 1, nLength - 1 - (nEquals + 1)));
-            return;
-        }
-        else
-        {
-            while (nPos < nLength && strAttributes[nPos] != ' ')
-                nPos++;
-        }
-    }
+    int nEquals = strAttributes.Find('=', nPos);
+    if (nEquals >= 0)
+        m_nRuleSize = ReadInteger(strAttributes.Mid(nEquals + 1, nLength - 1 - (nEquals + 1)));
 }
 
-void CMarkupStatic::DoBreakTag(CMarkupPass& pass)
+// The BR tag (nTagLength characters): a line-break run.
+void CMarkupStatic::DoBreakTag(CMarkupPass& pass, int nTagLength)
 {
-    pass.nRemaining -= 4;
+    pass.nRemaining -= nTagLength;
     pass.strRun = "\r\n";
     m_bLineBreakRun = TRUE;
-    pass.RemoveFront(4);
+    pass.RemoveFront(nTagLength);
 }

@@ -118,18 +118,19 @@ CString CMarkupStatic::GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed)
     return strWord;
 }
 
+// Lays the run out from x on the current line: each pass of the loop measures one line, then
+// draws it. Returns where the last line drawn ends (relative to rc.left); rc.top follows the lines.
 int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
 {
     if (IsBelowBottom(rc))
         return 0;
 
     ::SetTextJustification(hDC, 0, 0);
-    CString strLine;
-    BOOL bLineFeed = FALSE;
     int nResult = 0;
     LPCTSTR lpsz = lpszText;
 
     // Leading spaces are drawn in the middle of a line, dropped at its start.
+    CString strLine;
     while (*lpsz == ' ')
     {
         if (x != 0)
@@ -137,9 +138,32 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
         lpsz++;
     }
 
-    // sizeLine is the extent of strLine once bLineMeasured: a line is not measured again when it
-    // is drawn, except for one of leading spaces only.
-    SIZE sizeLine = { 0, 0 };
+    for (;;)
+    {
+        SIZE sizeLine = { 0, 0 };
+        BOOL bLineFeed = FALSE;
+        if (!MeasureLine(hDC, lpsz, strLine, rc, x, sizeLine, bLineFeed))
+            break;
+        nResult = AddSaturated(x, sizeLine.cx);
+        DrawLine(hDC, strLine, rc, x, sizeLine.cy, *lpsz != '\0' || bLineFeed);
+        x = 0;
+        ::SetTextJustification(hDC, 0, 0);
+        strLine.Empty();
+    }
+
+    ::SetTextJustification(hDC, 0, 0);
+    rc.top = m_nCurrentY > rc.bottom ? rc.bottom : m_nCurrentY;
+    return nResult;
+}
+
+// Adds words from lpsz to strLine while it fits between x and the right edge, up to a line feed
+// or the end; the first word of a line always goes on (a word wider than a line overflows instead
+// of being split). sizeLine is then the extent of strLine; FALSE when the line is empty.
+BOOL CMarkupStatic::MeasureLine(HDC hDC, LPCTSTR& lpsz, CString& strLine, const RECT& rc, int x,
+                                SIZE& sizeLine, BOOL& bLineFeed)
+{
+    // A line is measured once per word added, not again for drawing, except for one of leading
+    // spaces only that the next word did not join.
     BOOL bLineMeasured = FALSE;
     for (;;)
     {
@@ -152,36 +176,33 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
         BOOL bTooWide = size.cx >= (long long)rc.right - rc.left - x - 2;
         if (!bTooWide || strLine.IsEmpty())
         {
-            // A word wider than a whole line overflows instead of being split; strTry is that word.
             strLine = strTry;
             sizeLine = size;
             bLineMeasured = TRUE;
             bTooWide = FALSE;
         }
-        if (!bLineFeed && !bTooWide && *lpsz != '\0')
-            continue;
-
-        if (strLine.IsEmpty())
-            break;
         if (bTooWide)
-            lpsz = lpszWord;
-        if (!bLineMeasured)
-            ::GetTextExtentPoint32A(hDC, strLine, strLine.GetLength(), &sizeLine);
-        size = sizeLine;
-        nResult = AddSaturated(x, size.cx);
-        if (m_nCurrentY <= (long long)rc.bottom - size.cy)
         {
-            ::TextOutA(hDC, AddSaturated(rc.left, x), m_nCurrentY, strLine, strLine.GetLength());
-            if (*lpsz != '\0' || bLineFeed)
-                m_nCurrentY = AddSaturated(m_nCurrentY, size.cy);
+            lpsz = lpszWord;
+            break;
         }
-        x = 0;
-        ::SetTextJustification(hDC, 0, 0);
-        strLine.Empty();
-        bLineMeasured = FALSE;
+        if (bLineFeed || *lpsz == '\0')
+            break;
     }
+    if (strLine.IsEmpty())
+        return FALSE;
+    if (!bLineMeasured)
+        ::GetTextExtentPoint32A(hDC, strLine, strLine.GetLength(), &sizeLine);
+    return TRUE;
+}
 
-    ::SetTextJustification(hDC, 0, 0);
-    rc.top = m_nCurrentY > rc.bottom ? rc.bottom : m_nCurrentY;
-    return nResult;
+// Draws the line at x on the current line when its height cy still fits above the bottom, and
+// moves the current line down when more text follows (bMore).
+void CMarkupStatic::DrawLine(HDC hDC, const CString& strLine, const RECT& rc, int x, int cy, BOOL bMore)
+{
+    if (m_nCurrentY > (long long)rc.bottom - cy)
+        return;
+    ::TextOutA(hDC, AddSaturated(rc.left, x), m_nCurrentY, strLine, strLine.GetLength());
+    if (bMore)
+        m_nCurrentY = AddSaturated(m_nCurrentY, cy);
 }

@@ -1,13 +1,9 @@
 // CTipDlg: the Tip of the Day dialog, its navigation, side panel and stored state.
 #include "TipDlg.h"
-#include "resource.h"
+#include "TipRes.h"
 
 #include <climits>
-
-static const TCHAR s_szSection[] = "TipOfTheDay";
-static const TCHAR s_szTipNo[] = "TipNo";
-static const TCHAR s_szStartUp[] = "StartUp";
-static const TCHAR s_szTimeStamp[] = "TimeStamp";
+#include <mbstring.h>
 
 // The header: a line break, the title, a line break and a one-pixel rule in the shadow colour.
 static const TCHAR s_szHeaderFormat[] =
@@ -33,7 +29,7 @@ CTipDlg::CTipDlg(LPCTSTR lpszTipsFile, CWnd* pParent)
     m_strTipsFileName = lpszTipsFile;
     m_brShadow.CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
     // Any stored value other than 0 means "show".
-    m_bShowAtStartup = AfxGetApp()->GetProfileInt(s_szSection, s_szStartUp, 1) != 0;
+    m_bShowAtStartup = AfxGetApp()->GetProfileInt(PROFILE_SECTION, PROFILE_START_UP, 1) != 0;
 }
 
 CTipDlg::~CTipDlg()
@@ -70,11 +66,11 @@ BOOL CTipDlg::OnInitDialog()
     ArrangeTabOrder();
 
     m_bShowWindow = m_bShowAtStartup != 0;
-    m_chkShowAtStartup.SendMessage(BM_SETCHECK, m_bShowAtStartup ? BST_CHECKED : BST_UNCHECKED);
+    m_chkShowAtStartup.SetCheck(m_bShowAtStartup ? BST_CHECKED : BST_UNCHECKED);
 
     // The tip after the one shown last. The largest number stays as it is: it is past the last
     // tip either way, and reading it wraps to tip 1.
-    m_nTipNo = (int)AfxGetApp()->GetProfileInt(s_szSection, s_szTipNo, 0);
+    m_nTipNo = (int)AfxGetApp()->GetProfileInt(PROFILE_SECTION, PROFILE_TIP_NO, 0);
     if (m_nTipNo > 0 && m_nTipNo < INT_MAX)
         ++m_nTipNo;
 
@@ -99,11 +95,11 @@ void CTipDlg::ReadFirstTip(CString& strStoredStamp)
     CWinApp* pApp = AfxGetApp();
     CString strStamp;
     BOOL bHaveStamp = GetTimeStampText(m_pTipsFile, strStamp);
-    strStoredStamp = pApp->GetProfileString(s_szSection, s_szTimeStamp);
+    strStoredStamp = pApp->GetProfileString(PROFILE_SECTION, PROFILE_TIME_STAMP);
     // Without the file's status the stored stamp is kept and the file counts as unchanged, so
     // that the walk through the tips goes on.
     if (bHaveStamp)
-        pApp->WriteProfileString(s_szSection, s_szTimeStamp, strStamp);
+        pApp->WriteProfileString(PROFILE_SECTION, PROFILE_TIME_STAMP, strStamp);
 
     BOOL bAllowWelcome = FALSE;
     if (!strStoredStamp.IsEmpty())
@@ -121,6 +117,42 @@ void CTipDlg::ReadFirstTip(CString& strStoredStamp)
     ReadTip(&m_nTipNo, &m_strTipText, bAllowWelcome);
 }
 
+// The path in szPath, of MAX_PATH bytes: whole when it fits, else its root, "..." and as much of its
+// end as fits, from a backslash on where one allows it. PathCompactPathA is only safe below
+// MAX_PATH: beyond it the platform converts into a fixed buffer and leaves it without its end.
+static void ShortenToMaxPath(LPCTSTR lpszPath, LPTSTR szPath)
+{
+    int nLength = lstrlen(lpszPath);
+    if (nLength < MAX_PATH)
+    {
+        lstrcpyn(szPath, lpszPath, MAX_PATH);
+        return;
+    }
+    LPCTSTR pszRoot = (LPCTSTR)_mbschr((const unsigned char*)lpszPath, '\\');
+    int nRoot = pszRoot != NULL && pszRoot - lpszPath < MAX_PATH / 4 ? (int)(pszRoot - lpszPath) + 1 : 0;
+    const int nRoom = MAX_PATH - 1 - nRoot - 3;
+    // The first whole character from which the rest fits, preferring a backslash.
+    LPCTSTR pszTail = NULL;
+    LPCTSTR pszFits = NULL;
+    for (LPCTSTR p = lpszPath + nRoot; *p != '\0'; p = ::CharNextA(p))
+    {
+        if (lpszPath + nLength - p > nRoom)
+            continue;
+        if (pszFits == NULL)
+            pszFits = p;
+        if (*p == '\\')
+        {
+            pszTail = p;
+            break;
+        }
+    }
+    if (pszTail == NULL)
+        pszTail = pszFits != NULL ? pszFits : lpszPath + nLength;
+    lstrcpyn(szPath, lpszPath, nRoot + 1);
+    lstrcat(szPath, "...");
+    lstrcat(szPath, pszTail);
+}
+
 // The missing-file text: the upper-cased path, shortened to the tip control's width; the
 // navigation buttons are disabled.
 void CTipDlg::FormatMissingFileText(CString strPath)
@@ -128,15 +160,15 @@ void CTipDlg::FormatMissingFileText(CString strPath)
     CString strFormat;
     strFormat.LoadString(IDS_TIP_FILE_MISSING);
     strPath.MakeUpper();
-    LPTSTR pszPath = strPath.GetBuffer(MAX_PATH);
+    TCHAR szPath[MAX_PATH];
+    ShortenToMaxPath(strPath, szPath);
     {
         CClientDC dc(this);
         CRect rcTip;
         m_wndTipText.GetClientRect(&rcTip);
-        ::PathCompactPathA(dc.m_hDC, pszPath, rcTip.Width() - 4);
+        ::PathCompactPathA(dc.m_hDC, szPath, rcTip.Width() - 4);
     }
-    m_strTipText.Format(strFormat, pszPath);
-    strPath.ReleaseBuffer();
+    m_strTipText.Format(strFormat, szPath);
 
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TIP_NEXT), FALSE);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TIP_PREV), FALSE);
@@ -147,9 +179,7 @@ void CTipDlg::InitTipText()
 {
     m_wndTipText.SetMargins(10, 20);
     LOGFONT lf;
-    HFONT hFont = (HFONT)SendMessage(WM_GETFONT);
-    if (hFont == NULL || ::GetObjectA(hFont, sizeof(lf), &lf) == 0)
-        ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
+    AfxGetWindowLogFont(m_hWnd, &lf);
     lf.lfHeight += lf.lfHeight >= 0 ? 2 : -2;
     m_wndTipText.SetLogFont(&lf);
     m_wndTipText.SetWindowText(m_strTipText);
@@ -301,14 +331,14 @@ void CTipDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos)
 void CTipDlg::OnDestroy()
 {
     if (m_chkShowAtStartup.m_hWnd != NULL)
-        m_bShowAtStartup = m_chkShowAtStartup.SendMessage(BM_GETCHECK) == BST_CHECKED;
+        m_bShowAtStartup = m_chkShowAtStartup.GetCheck() == BST_CHECKED;
     // The state is stored only for a file that was read; a missing file changes nothing.
     if (m_pTipsFile != NULL)
     {
         fclose(m_pTipsFile);
         m_pTipsFile = NULL;
-        AfxGetApp()->WriteProfileInt(s_szSection, s_szTipNo, m_nTipNo);
-        AfxGetApp()->WriteProfileInt(s_szSection, s_szStartUp, m_bShowAtStartup);
+        AfxGetApp()->WriteProfileInt(PROFILE_SECTION, PROFILE_TIP_NO, m_nTipNo);
+        AfxGetApp()->WriteProfileInt(PROFILE_SECTION, PROFILE_START_UP, m_bShowAtStartup);
     }
     CDialog::OnDestroy();
 }

@@ -23,24 +23,31 @@ public:
     // Installs the app-command table of the tip control's links (before DoModal).
     void SetAppCommands(APP_COMMAND* pCommands, int nCommands);
 
+    // The profile section of the dialog's state, and its values.
+    static constexpr LPCTSTR PROFILE_SECTION = "TipOfTheDay";
+    static constexpr LPCTSTR PROFILE_TIP_NO = "TipNo";          // the tip shown last
+    static constexpr LPCTSTR PROFILE_START_UP = "StartUp";      // show at start-up: 0 or 1
+    static constexpr LPCTSTR PROFILE_TIME_STAMP = "TimeStamp";  // the tips file's, as ctime writes it
+
 protected:
     // Every read goes into a buffer of TIP_BUFFER_SIZE bytes, offered to ReadTipLine as TIP_READ_SIZE,
     // which hands one byte less to fgets: a read holds at most 9,997 bytes of text.
     enum { TIP_BUFFER_SIZE = 10000, TIP_READ_SIZE = 9999 };
 
-    CString m_strTipText;
-    CButton m_chkShowAtStartup;
-    CSymbolButton m_btnNextTip;
-    CSymbolButton m_btnPrevTip;
-    BOOL m_bShowWindow;
-    int m_nTipNo;
-    int m_nTipCount;
-    FILE* m_pTipsFile;
-    CString m_strTipsFileName;
-    CStatic m_wndSide;
-    CMarkupStatic m_wndHeader;
-    CMarkupStatic m_wndTipText;
-    CBrush m_brShadow;
+    // Nothing here is reset by a paint: the dialog paints only its side panel.
+    CString m_strTipText;           // markup of the tip shown, or the missing-file text
+    CButton m_chkShowAtStartup;     // the "Show tips at startup" check box
+    CSymbolButton m_btnNextTip;     // the next-tip arrow button
+    CSymbolButton m_btnPrevTip;     // the previous-tip arrow button
+    BOOL m_bShowWindow;             // FALSE: the dialog closes before it is first shown
+    int m_nTipNo;                   // number of the tip shown; 0 is the welcome tip
+    int m_nTipCount;                // tips in the file, the welcome tip not counted
+    FILE* m_pTipsFile;              // the open tips file, or NULL when it could not be opened
+    CString m_strTipsFileName;      // the file's name relative to the executable's folder
+    CStatic m_wndSide;              // marks where the side panel is drawn
+    CMarkupStatic m_wndHeader;      // the header: title and rule
+    CMarkupStatic m_wndTipText;     // the tip
+    CBrush m_brShadow;              // the shadow colour, for the bulb's background
 
     virtual void DoDataExchange(CDataExchange* pDX) override;
     virtual BOOL OnInitDialog() override;

@@ -8,13 +8,7 @@
 // The executable's folder without a trailing backslash, a backslash and the tips file's name.
 CString CTipDlg::GetTipsFilePath() const
 {
-    char szPath[780];
-    ZeroMemory(szPath, sizeof(szPath));
-    ::GetModuleFileNameA(AfxGetInstanceHandle(), szPath, 778);
-    unsigned char* pszBackslash = _mbsrchr((unsigned char*)szPath, '\\');
-    if (pszBackslash != NULL)
-        *pszBackslash = '\0';
-    CString strPath(szPath);
+    CString strPath = AfxGetExecutableFolder();
     strPath += '\\';
     strPath += m_strTipsFileName.IsEmpty() ? CString("Tips.txt") : m_strTipsFileName;
     return strPath;

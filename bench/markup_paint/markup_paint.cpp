@@ -144,7 +144,7 @@ class CHostWnd : public CWnd
 public:
     BOOL Create()
     {
-        LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1));
+        LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(NULL, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1));
         return CreateEx(0, lpszClass, "markup_paint", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                         40, 40, CX + 60, CY + 80, NULL, NULL);
     }

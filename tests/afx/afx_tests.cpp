@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <functional>
 
-CTestApp theApp("afx_tests");
-
 // ---------------------------------------------------------------------------------------------
 // CString
 
@@ -328,7 +326,7 @@ END_MESSAGE_MAP()
 
 TEST(DialogTest, DataExchangeSubclassesAndDefaultReachesOldProcedure)
 {
-    CDrivenDialog dlg(MAKEINTRESOURCE(IDD_TEST_DIALOG));
+    CDrivenDialog dlg(MAKEINTRESOURCEA(IDD_TEST_DIALOG));
     HWND hWndStatic = NULL;
     int nLength = -1;
     dlg.m_steps.push_back([&](CDrivenDialog* p) {
@@ -349,7 +347,7 @@ TEST(DialogTest, ModalLoopPreTranslatesChildMouseMessagesAndReturnsEndCode)
 {
     CRecorderWnd owner;
     ASSERT_TRUE(owner.Create(TRUE, 0, 0, 200, 100));
-    CDrivenDialog dlg(MAKEINTRESOURCE(IDD_TEST_DIALOG), &owner);
+    CDrivenDialog dlg(MAKEINTRESOURCEA(IDD_TEST_DIALOG), &owner);
     HWND hWndButton = NULL;
     BOOL bOwnerEnabledDuring = TRUE;
     dlg.m_steps.push_back([&](CDrivenDialog* p) {
@@ -370,7 +368,7 @@ TEST(DialogTest, ModalLoopPreTranslatesChildMouseMessagesAndReturnsEndCode)
 
 TEST(DialogTest, CloseDuringCreationEndsBeforeEverVisible)
 {
-    CDrivenDialog dlg(MAKEINTRESOURCE(IDD_TEST_DIALOG));
+    CDrivenDialog dlg(MAKEINTRESOURCEA(IDD_TEST_DIALOG));
     dlg.m_bCloseWhenShown = TRUE;
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_FALSE(dlg.m_bEverVisible);
@@ -390,7 +388,7 @@ TEST(DialogTest, NamedTemplateWithoutVisibleStyleIsShownWhenIdle)
 TEST(DialogTest, TemporaryWrappersAreFreedWhenTheLoopIsIdle)
 {
     size_t nMark = AfxGetTempMark();
-    CDrivenDialog dlg(MAKEINTRESOURCE(IDD_TEST_DIALOG));
+    CDrivenDialog dlg(MAKEINTRESOURCEA(IDD_TEST_DIALOG));
     size_t nInside = 0;
     dlg.m_steps.push_back([&](CDrivenDialog* p) {
         for (int id : { IDOK, IDC_TEST_BUTTON })
@@ -408,18 +406,14 @@ TEST(DialogTest, TemporaryWrappersAreFreedWhenTheLoopIsIdle)
 
 static CString ReadRegString(LPCTSTR lpszKey, LPCTSTR lpszValue, DWORD* pType = NULL)
 {
-    HKEY hKey;
-    CString strValue("<absent>");
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, lpszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+    if (!RegKeyExists(HKEY_CURRENT_USER, lpszKey))
         return "<no key>";
-    char buf[256] = "";
-    DWORD dwType = 0, dwSize = sizeof(buf);
-    if (::RegQueryValueExA(hKey, lpszValue, NULL, &dwType, (LPBYTE)buf, &dwSize) == ERROR_SUCCESS)
-        strValue = dwType == REG_SZ ? CString(buf) : CString("<other type>");
+    CRegValue value = ReadRegValue(HKEY_CURRENT_USER, lpszKey, lpszValue);
     if (pType != NULL)
-        *pType = dwType;
-    ::RegCloseKey(hKey);
-    return strValue;
+        *pType = value.dwType;
+    if (!value.bFound)
+        return "<absent>";
+    return value.IsString() ? value.String() : CString("<other type>");
 }
 
 TEST(ProfileTest, ValuesRoundTripUnderTheApplicationKey)

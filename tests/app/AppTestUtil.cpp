@@ -27,7 +27,7 @@ int CSubFolder::CountEntries() const
 
 std::string ResourceBytes(UINT nId, LPCTSTR lpszType)
 {
-    return ModuleResourceBytes(::GetModuleHandleA(NULL), MAKEINTRESOURCE(nId), lpszType);
+    return ModuleResourceBytes(::GetModuleHandleA(NULL), MAKEINTRESOURCEA(nId), lpszType);
 }
 
 std::string ModuleResourceBytes(HMODULE hModule, LPCTSTR lpszName, LPCTSTR lpszType)
@@ -81,29 +81,3 @@ HMODULE PelorinResources()
 }
 
 
-namespace
-{
-struct FindData { DWORD dwProcessId; LPCTSTR lpszCaption; BOOL bVisible; HWND hFound; };
-
-BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam)
-{
-    FindData* pData = (FindData*)lParam;
-    DWORD dwProcessId = 0;
-    ::GetWindowThreadProcessId(hWnd, &dwProcessId);
-    if (dwProcessId != pData->dwProcessId || (pData->bVisible && !::IsWindowVisible(hWnd)))
-        return TRUE;
-    char szText[256] = "";
-    ::GetWindowTextA(hWnd, szText, sizeof(szText));
-    if (lstrcmpA(szText, pData->lpszCaption) != 0)
-        return TRUE;
-    pData->hFound = hWnd;
-    return FALSE;
-}
-}  // namespace
-
-HWND FindProcessWindow(DWORD dwProcessId, LPCTSTR lpszCaption, BOOL bVisible)
-{
-    FindData data = { dwProcessId, lpszCaption, bVisible, NULL };
-    ::EnumWindows(FindProc, (LPARAM)&data);
-    return data.hFound;
-}

@@ -34,5 +34,3 @@ HMODULE PelorinResources();
 std::string ModuleResourceBytes(HMODULE hModule, LPCTSTR lpszName, LPCTSTR lpszType);
 
 
-// A top-level window of the process with exactly this caption (only a visible one when bVisible), or NULL.
-HWND FindProcessWindow(DWORD dwProcessId, LPCTSTR lpszCaption, BOOL bVisible);

@@ -1,6 +1,7 @@
 // CDemoDlg run in this process: its system menu and its drag icon, read once the dialog shows.
 #include "AppTestUtil.h"
 #include "DemoDlg.h"
+#include "TipDlg.h"
 #include "resource.h"
 #include "testutil.h"
 
@@ -56,10 +57,7 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
 
 CString ExecutableFolderFile(LPCTSTR lpszName)
 {
-    char szPath[MAX_PATH * 3] = "";
-    ::GetModuleFileNameA(NULL, szPath, sizeof(szPath) - 2);
-    CString strPath(szPath);
-    return strPath.Left(strPath.ReverseFind('\\') + 1) + lpszName;
+    return AfxGetExecutableFolder() + "\\" + lpszName;
 }
 }  // namespace
 
@@ -67,7 +65,7 @@ TEST(DemoDlgTest, SystemMenuEndsWithSeparatorAndAboutItemAndDragIconIsTheAppIcon
 {
     // Tips off at start-up: the start-up tip dialog closes itself before it is ever shown.
     CWinApp* pApp = AfxGetApp();
-    pApp->WriteProfileInt("TipOfTheDay", "StartUp", 0);
+    pApp->WriteProfileInt(CTipDlg::PROFILE_SECTION, CTipDlg::PROFILE_START_UP, 0);
 
     CDemoProbe probe;
     s_pProbe = &probe;
@@ -79,7 +77,7 @@ TEST(DemoDlgTest, SystemMenuEndsWithSeparatorAndAboutItemAndDragIconIsTheAppIcon
     ::KillTimer(NULL, nTimer);
     s_pProbe = NULL;
     ::DeleteFileA(ExecutableFolderFile("Tips.tip"));
-    pApp->WriteProfileString("TipOfTheDay", NULL, NULL);
+    pApp->WriteProfileString(CTipDlg::PROFILE_SECTION, NULL, NULL);
 
     ASSERT_TRUE(probe.bProbed) << "the test dialog was never shown";
     ASSERT_GE(probe.items.size(), 3u);
@@ -95,7 +93,7 @@ TEST(DemoDlgTest, SystemMenuEndsWithSeparatorAndAboutItemAndDragIconIsTheAppIcon
     EXPECT_EQ((UINT)IDM_ABOUTBOX, about.first);
     EXPECT_STREQ("&About Pelorin...", about.second);
 
-    HICON hAppIcon = ::LoadIconA(::GetModuleHandleA(NULL), MAKEINTRESOURCE(IDR_MAINFRAME));
+    HICON hAppIcon = ::LoadIconA(::GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDR_MAINFRAME));
     EXPECT_NE(nullptr, hAppIcon);
     EXPECT_EQ(hAppIcon, probe.hDragIcon);
 }

@@ -121,7 +121,7 @@ TEST(ExtractResource, RefusalsCreateNothing)
         { "id 0", 0, "TIPS", "Tips.tip" },
         { "NULL type", IDR_TIPS, NULL, "Tips.tip" },
         { "empty type", IDR_TIPS, "", "Tips.tip" },
-        { "integer type", IDR_TIPS, MAKEINTRESOURCE(10), "Tips.tip" },
+        { "integer type", IDR_TIPS, MAKEINTRESOURCEA(10), "Tips.tip" },
         { "NULL file name", IDR_TIPS, "TIPS", NULL },
         { "empty file name", IDR_TIPS, "TIPS", "" },
     };

@@ -67,15 +67,6 @@ BOOL CPelorinProcess::WaitForNoWindow(LPCTSTR lpszCaption, DWORD dwTimeout) cons
     return PumpUntil([&] { return FindWindow(lpszCaption, FALSE) == NULL; }, dwTimeout);
 }
 
-CString WindowText(HWND hWnd)
-{
-    CString strText;
-    int nLength = (int)::SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0);
-    ::SendMessageA(hWnd, WM_GETTEXT, nLength + 1, (LPARAM)strText.GetBuffer(nLength + 1));
-    strText.ReleaseBuffer();
-    return strText;
-}
-
 void PostButtonClick(HWND hDlg, int nId)
 {
     ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, nId));
@@ -154,39 +145,24 @@ void CRegistrySnapshot::Restore(HKEY hKey, const Node& node)
 
 BOOL CProfileValues::KeyExists()
 {
-    HKEY hKey = NULL;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return FALSE;
-    ::RegCloseKey(hKey);
-    return TRUE;
+    return RegKeyExists(HKEY_CURRENT_USER, KeyPath());
 }
 
 int CProfileValues::GetInt(LPCTSTR lpszName)
 {
-    DWORD dwValue = 0, dwType = 0, cbData = sizeof(dwValue);
-    if (::RegGetValueA(HKEY_CURRENT_USER, KeyPath(), lpszName, RRF_RT_ANY, &dwType, &dwValue, &cbData) != ERROR_SUCCESS
-        || dwType != REG_DWORD)
-        return -1;
-    return (int)dwValue;
+    CRegValue value = ReadRegValue(HKEY_CURRENT_USER, KeyPath(), lpszName);
+    return value.IsDword() ? (int)value.Dword() : -1;
 }
 
 CString CProfileValues::GetString(LPCTSTR lpszName)
 {
-    char szValue[1024] = "";
-    DWORD dwType = 0, cbData = sizeof(szValue);
-    if (::RegGetValueA(HKEY_CURRENT_USER, KeyPath(), lpszName, RRF_RT_REG_SZ, &dwType, szValue, &cbData) != ERROR_SUCCESS)
-        return CString();
-    return szValue;
+    return ReadRegValue(HKEY_CURRENT_USER, KeyPath(), lpszName).String();
 }
 
 void CProfileValues::SetInt(LPCTSTR lpszName, int nValue)
 {
-    HKEY hKey = NULL;
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, KeyPath(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hKey, NULL) != ERROR_SUCCESS)
-        return;
     DWORD dwValue = (DWORD)nValue;
-    ::RegSetValueExA(hKey, lpszName, 0, REG_DWORD, (const BYTE*)&dwValue, sizeof(dwValue));
-    ::RegCloseKey(hKey);
+    WriteRegValue(HKEY_CURRENT_USER, KeyPath(), lpszName, REG_DWORD, &dwValue, sizeof(dwValue));
 }
 
 void CProfileValues::DeleteAll()

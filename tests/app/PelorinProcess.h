@@ -31,8 +31,6 @@ private:
     PROCESS_INFORMATION m_pi;
 };
 
-// Text of a window of another process.
-CString WindowText(HWND hWnd);
 // A click on a button of a dialog of another process, as the button would report it.
 void PostButtonClick(HWND hDlg, int nId);
 

@@ -221,12 +221,7 @@ void ClickAt(POINT pt)
 {
     ::SetCursorPos(pt.x, pt.y);
     PumpMessages(300);  // the tip control's hover poll sees the link first
-    INPUT inputs[2];
-    ZeroMemory(inputs, sizeof(inputs));
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, inputs, sizeof(INPUT));
+    SendLeftClick();
 }
 
 TEST_F(ProgramTest, TheStartUpTipsLinkOpensTheAboutBoxAboveTheTipDialog)

@@ -15,7 +15,7 @@ const int BUTTON_CLASS = 0x0080;
 CDialogTemplateInfo LoadTemplate(UINT nId)
 {
     CDialogTemplateInfo info;
-    std::string bytes = ModuleResourceBytes(PelorinResources(), MAKEINTRESOURCE(nId), RT_DIALOG);
+    std::string bytes = ModuleResourceBytes(PelorinResources(), MAKEINTRESOURCEA(nId), RT_DIALOG);
     EXPECT_FALSE(bytes.empty()) << "template " << nId;
     EXPECT_TRUE(info.Parse(bytes)) << "template " << nId;
     return info;
@@ -131,7 +131,7 @@ TEST(Resources, AboutItemText)
 
 TEST(Resources, IconIsOne32By32ImageOf16Colours)
 {
-    std::string group = ModuleResourceBytes(PelorinResources(), MAKEINTRESOURCE(IDR_MAINFRAME), RT_GROUP_ICON);
+    std::string group = ModuleResourceBytes(PelorinResources(), MAKEINTRESOURCEA(IDR_MAINFRAME), RT_GROUP_ICON);
     ASSERT_EQ(6u + 14u, group.size());                // header and one entry
     EXPECT_EQ(1, (BYTE)group[4] | (BYTE)group[5] << 8);   // image count
     EXPECT_EQ(32, (BYTE)group[6]);                    // width
@@ -139,7 +139,7 @@ TEST(Resources, IconIsOne32By32ImageOf16Colours)
     EXPECT_EQ(16, (BYTE)group[8]);                    // colours
     EXPECT_EQ(4, (BYTE)group[12] | (BYTE)group[13] << 8); // bits per pixel
     int nImageId = (BYTE)group[18] | (BYTE)group[19] << 8;
-    std::string image = ModuleResourceBytes(PelorinResources(), MAKEINTRESOURCE(nImageId), RT_ICON);
+    std::string image = ModuleResourceBytes(PelorinResources(), MAKEINTRESOURCEA(nImageId), RT_ICON);
     ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER));
     BITMAPINFOHEADER header;
     memcpy(&header, image.data(), sizeof(header));
@@ -148,13 +148,13 @@ TEST(Resources, IconIsOne32By32ImageOf16Colours)
     EXPECT_EQ(4, header.biBitCount);
     EXPECT_EQ(sizeof(header) + 16 * 4 + 32 * 16 + 32 * 4, image.size());
 
-    HICON hIcon = ::LoadIconA(PelorinResources(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    HICON hIcon = ::LoadIconA(PelorinResources(), MAKEINTRESOURCEA(IDR_MAINFRAME));
     EXPECT_TRUE(hIcon != NULL);
 }
 
 TEST(Resources, ManifestAsksForCommonControls6OnX86)
 {
-    std::string manifest = ModuleResourceBytes(PelorinResources(), MAKEINTRESOURCE(1), MAKEINTRESOURCE(24));
+    std::string manifest = ModuleResourceBytes(PelorinResources(), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
     ASSERT_FALSE(manifest.empty());
     const char* needles[] = {
         "<assemblyIdentity version=\"1.0.0.0\" processorArchitecture=\"X86\"",

@@ -11,7 +11,7 @@ namespace
 {
 std::string SampleBytes()
 {
-    return ModuleResourceBytes(PelorinResources(), MAKEINTRESOURCE(IDR_TIPS), "TIPS");
+    return ModuleResourceBytes(PelorinResources(), MAKEINTRESOURCEA(IDR_TIPS), "TIPS");
 }
 
 // The lines without their CR LF.

@@ -3,6 +3,9 @@
 #include "testutil.h"
 #include <gtest/gtest.h>
 
+// The one application object of every test program; its name is the executable's base name.
+CTestApp theApp;
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

@@ -76,7 +76,7 @@ CTempFolder& TestFolder()
 BOOL CRecorderWnd::Create(BOOL bVisible, int x, int y, int cx, int cy)
 {
     DWORD dwStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (bVisible ? WS_VISIBLE : 0);
-    LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1));
+    LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(NULL, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1));
     return CreateEx(0, lpszClass, "Recorder", dwStyle, x, y, cx, cy, NULL, NULL);
 }
 
@@ -219,3 +219,162 @@ CSize Extent(HFONT hFont, const std::string& text)
     ::ReleaseDC(NULL, hdc);
     return size;
 }
+
+// ---- The mouse ---------------------------------------------------------------------------------
+
+static bool CursorIsAt(POINT pt)
+{
+    POINT ptNow;
+    return ::GetCursorPos(&ptNow) && ptNow.x == pt.x && ptNow.y == pt.y;
+}
+
+// Waits about nMilliseconds, looking at the queue (so the cursor position updates) without dispatching.
+static void WaitWithoutDispatching(DWORD nMilliseconds)
+{
+    for (DWORD i = 0; i < nMilliseconds; i += 5)
+    {
+        MSG msg;
+        ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+        ::Sleep(5);
+    }
+}
+
+void MoveCursorTo(POINT pt)
+{
+    // The position reaches GetCursorPos a little later, and a pointer motion of an earlier move that
+    // the desktop handles late can put it back: move until it stays put.
+    DWORD dwStart = ::GetTickCount();
+    while (::GetTickCount() - dwStart < 2000)
+    {
+        if (!CursorIsAt(pt))
+            ::SetCursorPos(pt.x, pt.y);
+        WaitWithoutDispatching(20);
+        if (!CursorIsAt(pt))
+            continue;
+        WaitWithoutDispatching(15);
+        if (CursorIsAt(pt))
+            return;
+    }
+}
+
+UINT SendMouseMove(POINT pt)
+{
+    // Absolute coordinates run from 0 to 65535 across the screen: the smallest one that lands on
+    // the pixel.
+    int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT input;
+    ZeroMemory(&input, sizeof(input));
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (pt.x * 65536 + cx - 1) / cx;
+    input.mi.dy = (pt.y * 65536 + cy - 1) / cy;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return ::SendInput(1, &input, sizeof(input));
+}
+
+UINT SendLeftClick()
+{
+    INPUT inputs[2];
+    ZeroMemory(inputs, sizeof(inputs));
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+// ---- The registry ------------------------------------------------------------------------------
+
+DWORD CRegValue::Dword() const
+{
+    DWORD dwValue = 0;
+    if (IsDword())
+        memcpy(&dwValue, data.data(), sizeof(dwValue));
+    return dwValue;
+}
+
+CString CRegValue::String() const
+{
+    return IsString() ? CString(data.c_str()) : CString();
+}
+
+CRegValue ReadRegValue(HKEY hRoot, LPCTSTR lpszKey, LPCTSTR lpszValue)
+{
+    CRegValue value;
+    HKEY hKey = NULL;
+    if (::RegOpenKeyExA(hRoot, lpszKey, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+        return value;
+    DWORD cbData = 0;
+    LONG lResult = ::RegQueryValueExA(hKey, lpszValue, NULL, &value.dwType, NULL, &cbData);
+    if (lResult == ERROR_SUCCESS)
+    {
+        value.data.assign(cbData, '\0');
+        lResult = ::RegQueryValueExA(hKey, lpszValue, NULL, &value.dwType,
+                                     cbData != 0 ? (LPBYTE)&value.data[0] : NULL, &cbData);
+        value.data.resize(cbData);
+    }
+    ::RegCloseKey(hKey);
+    value.bFound = lResult == ERROR_SUCCESS;
+    if (!value.bFound)
+    {
+        value.dwType = REG_NONE;
+        value.data.clear();
+    }
+    return value;
+}
+
+bool RegKeyExists(HKEY hRoot, LPCTSTR lpszKey)
+{
+    HKEY hKey = NULL;
+    if (::RegOpenKeyExA(hRoot, lpszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(hKey);
+    return true;
+}
+
+bool WriteRegValue(HKEY hRoot, LPCTSTR lpszKey, LPCTSTR lpszValue, DWORD dwType, const void* pData, DWORD cbData)
+{
+    HKEY hKey = NULL;
+    if (::RegCreateKeyExA(hRoot, lpszKey, 0, NULL, 0, KEY_WRITE, NULL, &hKey, NULL) != ERROR_SUCCESS)
+        return false;
+    LONG lResult = ::RegSetValueExA(hKey, lpszValue, 0, dwType, (const BYTE*)pData, cbData);
+    ::RegCloseKey(hKey);
+    return lResult == ERROR_SUCCESS;
+}
+
+// ---- Windows -----------------------------------------------------------------------------------
+
+namespace
+{
+struct FindData { DWORD dwProcessId; LPCTSTR lpszCaption; BOOL bVisible; HWND hFound; };
+
+BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam)
+{
+    FindData* pData = (FindData*)lParam;
+    DWORD dwProcessId = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwProcessId);
+    if (dwProcessId != pData->dwProcessId || (pData->bVisible && !::IsWindowVisible(hWnd)))
+        return TRUE;
+    char szText[256] = "";
+    ::GetWindowTextA(hWnd, szText, sizeof(szText));
+    if (lstrcmpA(szText, pData->lpszCaption) != 0)
+        return TRUE;
+    pData->hFound = hWnd;
+    return FALSE;
+}
+}  // namespace
+
+HWND FindProcessWindow(DWORD dwProcessId, LPCTSTR lpszCaption, BOOL bVisible)
+{
+    FindData data = { dwProcessId, lpszCaption, bVisible, NULL };
+    ::EnumWindows(FindProc, (LPARAM)&data);
+    return data.hFound;
+}
+
+CString WindowText(HWND hWnd)
+{
+    CString strText;
+    int nLength = (int)::SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0);
+    ::SendMessageA(hWnd, WM_GETTEXT, nLength + 1, (LPARAM)strText.GetBuffer(nLength + 1));
+    strText.ReleaseBuffer();
+    return strText;
+}
+

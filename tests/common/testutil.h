@@ -1,16 +1,20 @@
-// testutil.h: CTestApp, CTempFolder, CRecorderWnd and helpers shared by the test programs
+// testutil.h: CTestApp, CTempFolder, CRecorderWnd, CRegValue and helpers shared by the test programs
+// (files, messages, the mouse, the registry, windows, pixels)
 #pragma once
 
 #include "afxwin.h"
+#include <gtest/gtest.h>
 #include <vector>
 #include <string>
 
 // Each test program has an application object of its own name, so that its profile lives under
 // HKEY_CURRENT_USER\Software\PelorinTests\<program> and is deleted when the program ends.
+// The object itself is defined once, in testmain.cpp: no name is given, so the name is the
+// executable's base name.
 class CTestApp : public CWinApp
 {
 public:
-    explicit CTestApp(LPCTSTR lpszName) : CWinApp(lpszName) {}
+    CTestApp() : CWinApp(NULL) {}
     static const char* RegistryKey() { return "PelorinTests"; }
     // HKEY_CURRENT_USER\Software\PelorinTests\<program>
     CString ProfileKeyPath() const;
@@ -54,6 +58,12 @@ protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
+// Before a test reads the last recorded message or the last element of a list: fails the test
+// (and returns from it) instead of reading past the end.
+#define ASSERT_RECORDED(wnd, message) \
+    ASSERT_NE(nullptr, (wnd).Last(message)) << "no " #message " was recorded"
+#define ASSERT_NOT_EMPTY(list) ASSERT_FALSE((list).empty()) << #list " is empty"
+
 // Runs the messages of the thread for about nMilliseconds, with the framework's pre-translation.
 void PumpMessages(DWORD nMilliseconds = 0);
 // Pumps until pred() is true or nTimeout ms passed; returns pred().
@@ -91,3 +101,42 @@ private:
 
 // Width and height of text in the font, measured on the screen DC.
 CSize Extent(HFONT hFont, const std::string& text);
+
+// ---- The mouse ---------------------------------------------------------------------------------
+
+// Puts the cursor on a screen point with SetCursorPos and waits, without dispatching, until
+// GetCursorPos reports it and it stays there (a late pointer motion can put it back).
+void MoveCursorTo(POINT pt);
+// Moves the mouse as a user would (SendInput, absolute), so that the window below gets its
+// WM_MOUSEMOVE. Returns the number of inputs sent.
+UINT SendMouseMove(POINT pt);
+// A real left click (button down and up) where the cursor is. Returns the number of inputs sent.
+UINT SendLeftClick();
+
+// ---- The registry ------------------------------------------------------------------------------
+
+// A registry value as it is stored. bFound is false when the key or the value does not exist:
+// the one meaning of "missing" in the tests.
+struct CRegValue
+{
+    bool bFound = false;
+    DWORD dwType = REG_NONE;
+    std::string data;
+
+    bool IsDword() const { return bFound && dwType == REG_DWORD && data.size() == sizeof(DWORD); }
+    DWORD Dword() const;       // 0 unless IsDword()
+    bool IsString() const { return bFound && dwType == REG_SZ; }
+    CString String() const;    // up to the first NUL; empty unless IsString()
+};
+CRegValue ReadRegValue(HKEY hRoot, LPCTSTR lpszKey, LPCTSTR lpszValue);
+bool RegKeyExists(HKEY hRoot, LPCTSTR lpszKey);
+// Creates the key when it is missing. FALSE when the value could not be written.
+bool WriteRegValue(HKEY hRoot, LPCTSTR lpszKey, LPCTSTR lpszValue, DWORD dwType, const void* pData, DWORD cbData);
+
+// ---- Windows -----------------------------------------------------------------------------------
+
+// The first top-level window of the process with exactly this caption (visible ones only when
+// bVisible), or NULL.
+HWND FindProcessWindow(DWORD dwProcessId, LPCTSTR lpszCaption, BOOL bVisible);
+// The whole text of any window, also of another process's.
+CString WindowText(HWND hWnd);

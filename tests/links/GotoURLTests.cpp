@@ -150,6 +150,7 @@ TEST_F(GotoURLTest, CommandLineMayFillExactly520BytesWithItsZero)
     EXPECT_GT(GotoURL(fitting.c_str(), SW_SHOW, FALSE), 32);
     ASSERT_TRUE(m_recording.Wait());
     EXPECT_EQ(519u, m_recording.CommandLine().size());
+    ASSERT_NOT_EMPTY(m_recording.ShellArgs());
     EXPECT_EQ(fitting, m_recording.ShellArgs().back());
 
     m_recording.Reset();
@@ -168,6 +169,31 @@ TEST_F(GotoURLTest, EscapesCountTowardsTheLimit)
     std::string target = Unknown(std::string(nRoom - 2, 'a') + "\"\"");
     EXPECT_EQ(ShellCode(target), GotoURL(target.c_str(), SW_SHOW, FALSE));
     EXPECT_TRUE(m_recording.NothingArrives());
+}
+
+TEST_F(GotoURLTest, TargetsOfAnyLengthReturnAResult)
+{
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" %1"));
+    ASSERT_TRUE(assoc.IsRegistered());
+    // Up to the limit the shell answers (it finds no such file); beyond it nothing is launched.
+    std::string missing = "C:\\pelorin-no-such-folder\\";
+    std::string atLimit = missing + std::string(GOTOURL_MAX_TARGET - missing.size(), 'a');
+    EXPECT_EQ(ShellCode(atLimit), GotoURL(atLimit.c_str(), SW_SHOW, FALSE));
+    EXPECT_FALSE(OpenURL(atLimit.c_str(), SW_SHOW));
+
+    const size_t lengths[] = { GOTOURL_MAX_TARGET + 1, 1000, 2083, 2084, 5000, 100000 };
+    for (size_t nLength : lengths)
+    {
+        for (const std::string& prefix : { std::string(kUnknownScheme), missing, std::string("http://example.invalid/") })
+        {
+            std::string target = prefix + std::string(nLength - prefix.size(), 'a');
+            m_recording.Reset();
+            EXPECT_EQ(SE_ERR_FNF, GotoURL(target.c_str(), SW_SHOW, FALSE)) << prefix << nLength;
+            EXPECT_EQ(SE_ERR_FNF, GotoURL(target.c_str(), SW_SHOW, TRUE)) << prefix << nLength;
+            EXPECT_FALSE(OpenURL(target.c_str(), SW_SHOW)) << prefix << nLength;
+            EXPECT_TRUE(m_recording.NothingArrives(100)) << prefix << nLength;
+        }
+    }
 }
 
 TEST_F(GotoURLTest, FallbackStopsWithTheShellsCodeWhenTheRegistryHasNoCommand)
@@ -211,11 +237,13 @@ TEST_F(GotoURLTest, OpenURLUsesTheOpenVerbAndReportsABoolean)
     std::string file = HtmFile();
     EXPECT_TRUE(OpenURL(file.c_str(), SW_SHOW));
     ASSERT_TRUE(m_recording.Wait());
+    ASSERT_NOT_EMPTY(m_recording.ShellArgs());
     EXPECT_EQ("-by-shell", m_recording.ShellArgs().back());
 
     m_recording.Reset();
     EXPECT_TRUE(OpenURL(Unknown("by fallback").c_str(), SW_SHOW));
     ASSERT_TRUE(m_recording.Wait());
+    ASSERT_NOT_EMPTY(m_recording.ShellArgs());
     EXPECT_EQ(Unknown("by fallback"), m_recording.ShellArgs().back());
 }
 

@@ -110,20 +110,16 @@ private:
 
     void SaveHtm()
     {
-        HKEY hKey = NULL;
-        if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, ".htm", 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+        if (!RegKeyExists(HKEY_CLASSES_ROOT, ".htm"))
             return;
         m_bHadKey = TRUE;
-        char szValue[1024] = "";
-        DWORD cbValue = sizeof(szValue) - 1;
-        DWORD dwType = 0;
-        if (::RegQueryValueExA(hKey, NULL, NULL, &dwType, (BYTE*)szValue, &cbValue) == ERROR_SUCCESS && dwType == REG_SZ)
+        CRegValue value = ReadRegValue(HKEY_CLASSES_ROOT, ".htm", NULL);
+        if (value.IsString())
         {
             // Left behind by a test program that ended early: not worth restoring.
-            m_bHadDefault = lstrcmpiA(szValue, TypeName()) != 0;
-            m_strOldDefault = szValue;
+            m_bHadDefault = lstrcmpiA(value.String(), TypeName()) != 0;
+            m_strOldDefault = value.String();
         }
-        ::RegCloseKey(hKey);
     }
 
     void RestoreHtm()

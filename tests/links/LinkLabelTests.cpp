@@ -161,17 +161,7 @@ protected:
     }
 
     // Moves the cursor as the mouse would, so that the window below gets its WM_MOUSEMOVE.
-    static void MoveCursor(POINT pt)
-    {
-        int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
-        INPUT input;
-        ZeroMemory(&input, sizeof(input));
-        input.type = INPUT_MOUSE;
-        input.mi.dx = (pt.x * 65536 + cx - 1) / cx;
-        input.mi.dy = (pt.y * 65536 + cy - 1) / cy;
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        ::SendInput(1, &input, sizeof(input));
-    }
+    static void MoveCursor(POINT pt) { SendMouseMove(pt); }
 
     // Moves the cursor over the label and waits for the hover state. Wine now and then drops a
     // synthesized move, so the cursor moves on by a pixel until the label has seen it.
@@ -282,7 +272,7 @@ TEST_F(LinkLabelTest, AttachingAddsNotifyStyleAndFindsTheHandCursor)
 {
     Attach("Home page");
     EXPECT_TRUE(m_label.GetStyle() & SS_NOTIFY);
-    EXPECT_EQ(::LoadCursor(NULL, IDC_HAND), m_label.m_hLinkCursor);
+    EXPECT_EQ(::LoadCursorA(NULL, IDC_HAND), m_label.m_hLinkCursor);
     EXPECT_EQ(-1, m_label.m_nUnderline);
     EXPECT_EQ((HFONT)m_font, CurrentFont()) << "the window keeps its font until hovered";
 }
@@ -484,16 +474,16 @@ TEST_F(LinkLabelTest, LeavingIsNoticedWithinAboutOneTick)
 TEST_F(LinkLabelTest, SetCursorShowsTheHand)
 {
     Attach("Home page");
-    ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+    ::SetCursor(::LoadCursorA(NULL, IDC_ARROW));
     EXPECT_TRUE(m_label.SendMessage(WM_SETCURSOR, (WPARAM)m_hStatic, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
     EXPECT_EQ(m_label.m_hLinkCursor, ::GetCursor());
 
     // Without a hand cursor the current one stays and the message is not passed on.
     HCURSOR hHand = m_label.m_hLinkCursor;
     m_label.m_hLinkCursor = NULL;
-    ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+    ::SetCursor(::LoadCursorA(NULL, IDC_ARROW));
     EXPECT_FALSE(m_label.SendMessage(WM_SETCURSOR, (WPARAM)m_hStatic, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
-    EXPECT_EQ(::LoadCursor(NULL, IDC_ARROW), ::GetCursor());
+    EXPECT_EQ(::LoadCursorA(NULL, IDC_ARROW), ::GetCursor());
     m_label.m_hLinkCursor = hHand;
 }
 
@@ -527,6 +517,7 @@ TEST_F(LinkLabelClickTest, ClickOpensTheURLAndTurnsVisited)
     m_label.SetURL(TestFolder().File("label.htm"));
     Click();
     ASSERT_TRUE(m_recording.Wait());
+    ASSERT_NOT_EMPTY(m_recording.ShellArgs());
     EXPECT_STREQ(TestFolder().File("label.htm"), m_recording.ShellArgs().back().c_str());
     EXPECT_TRUE(m_label.m_bVisited);
     CScreenPixels pixels = Pixels();
@@ -565,6 +556,23 @@ TEST_F(LinkLabelClickTest, FailedOpenLeavesTheLabelNotVisited)
     EXPECT_FALSE(m_label.m_bVisited);
 }
 
+TEST_F(LinkLabelClickTest, LongURLsAreRefusedWithoutCrashing)
+{
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+    ASSERT_TRUE(assoc.IsRegistered());
+    Attach("Write to us");
+    for (size_t nLength : { 1000u, 2084u, 100000u })
+    {
+        std::string url = "pelorintest:" + std::string(nLength - 12, 'u');
+        m_label.SetURL(url.c_str());
+        EXPECT_EQ(url.size(), (size_t)m_label.m_strURL.GetLength());
+        m_label.SetVisited(TRUE);
+        Click();
+        EXPECT_FALSE(m_label.m_bVisited) << nLength;
+        EXPECT_TRUE(m_recording.NothingArrives(100)) << nLength;
+    }
+}
+
 TEST_F(LinkLabelClickTest, ClickEndsHoverButThePollGoesOn)
 {
     Attach("Home page");
@@ -582,12 +590,7 @@ TEST_F(LinkLabelClickTest, RealMouseClickReachesTheLabel)
     Attach("Home page");
     m_label.m_bGotoURL = FALSE;
     ASSERT_TRUE(Hover());
-    INPUT inputs[2];
-    ZeroMemory(inputs, sizeof(inputs));
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ASSERT_EQ(2u, ::SendInput(2, inputs, sizeof(INPUT)));
+    ASSERT_EQ(2u, SendLeftClick());
     EXPECT_TRUE(PumpUntil([this] { return m_label.m_bVisited != FALSE; }, 3000));
 }
 
@@ -608,6 +611,7 @@ TEST_F(LinkLabelClickTest, ParentHearsOfClicksOnlyWhenAsked)
         ASSERT_EQ(c.nExpected, m_parent.Count(WM_VESKARO_CLICKED)) << c.bNotify << c.bOpens;
         if (c.nExpected > 0)
         {
+            ASSERT_RECORDED(m_parent, WM_VESKARO_CLICKED);
             EXPECT_EQ((WPARAM)kLabelID, m_parent.Last(WM_VESKARO_CLICKED)->wParam);
             EXPECT_EQ(0, m_parent.Last(WM_VESKARO_CLICKED)->lParam);
         }

@@ -10,7 +10,7 @@ public:
 
     BOOL Create()
     {
-        LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
+        LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
         if (!CreateEx(0, lpszClass, "Link label", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
                       200, 200, 320, 140, NULL, NULL))
             return FALSE;

@@ -262,6 +262,22 @@ TEST_F(MarkupDrawing, BreaksAndTheLineBreakRun)
     ExpectTexts(Paint("a<BR>b<br >c"), { { "a", 0, 0 }, { " ", W("a"), 0 }, { "b", 0, m_h }, { "<", W("b"), m_h }, { "br >c", W("b<"), m_h } });
 }
 
+TEST_F(MarkupDrawing, OnlyTheExactBytesCrLfAreTheLineBreakRun)
+{
+    // A soft hyphen (0xAD) weighs nothing in a linguistic comparison, but such a run is no line
+    // break: the next word goes on where the run ended.
+    for (const char* pszRun : { "\xAD\r\n", "\r\xAD\n", "\r\n\xAD", "\xAD\r\n\xAD" })
+    {
+        CDrawing drawing = Paint(std::string("<b>a</b>") + pszRun + "<i>c</i>");
+        ASSERT_GE(drawing.texts.size(), 3u) << drawing.AllText();
+        const CDrawnText& next = drawing.texts.back();
+        const CDrawnText& run = drawing.texts[drawing.texts.size() - 2];
+        ASSERT_EQ("c", next.text);
+        EXPECT_EQ(run.x + W(run.text), next.x) << drawing.AllText();
+        EXPECT_NE(0, next.x) << drawing.AllText();
+    }
+}
+
 TEST_F(MarkupDrawing, FontColoursSizeAndFaceUntilEndFontThenDownByTheDescent)
 {
     CDrawing drawing = Paint("<font color=\"red\" bgcolor=\"#00ff00\" size=\"+8\" face=\"Times New Roman\">X</font>Y");

@@ -13,7 +13,7 @@ protected:
     CMarkupProbe& m_ctl = m_host.m_ctl;
     HFONT m_hFont = (HFONT)m_host.m_font.m_hObject;
     int m_h = 0;
-    HCURSOR m_hCross = ::LoadCursor(NULL, IDC_CROSS);
+    HCURSOR m_hCross = ::LoadCursorA(NULL, IDC_CROSS);
 
     void SetUp() override
     {
@@ -33,18 +33,8 @@ protected:
     {
         CPoint pt = m_host.ToScreen(x, y);
         MoveCursorTo(pt);
-        INPUT inputs[3];
-        ZeroMemory(inputs, sizeof(inputs));
-        for (INPUT& input : inputs)
-        {
-            input.type = INPUT_MOUSE;
-            input.mi.dx = (pt.x * 65536 + 65535) / ::GetSystemMetrics(SM_CXSCREEN);
-            input.mi.dy = (pt.y * 65536 + 65535) / ::GetSystemMetrics(SM_CYSCREEN);
-            input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-        }
-        inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-        inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-        ::SendInput(3, inputs, sizeof(INPUT));
+        SendMouseMove(pt);
+        SendLeftClick();
         PumpMessages(100);
     }
 };
@@ -221,6 +211,7 @@ TEST_F(MarkupLinks, TargetsOfAppCommandsInEveryForm)
         EXPECT_EQ(target.Received(), c.bSent ? 1 : 0) << c.pszTarget;
         if (c.bSent)
         {
+            ASSERT_RECORDED(target, WM_APP_COMMAND) << c.pszTarget;
             EXPECT_EQ(target.Last(WM_APP_COMMAND)->wParam, 2u);
             EXPECT_EQ(target.Last(WM_APP_COMMAND)->lParam, 0);
         }
@@ -262,9 +253,11 @@ TEST_F(MarkupLinks, AClickOnALinkSendsItsCommandBeforeReturning)
 
     ClickAt(W("first gap ") + 3, m_h / 2);
     ASSERT_EQ(target.Received(), 1);
+    ASSERT_RECORDED(target, WM_APP_COMMAND);
     EXPECT_EQ(target.Last(WM_APP_COMMAND)->wParam, 8u);
     ClickAt(2, m_h / 2);
     ASSERT_EQ(target.Received(), 2);
+    ASSERT_RECORDED(target, WM_APP_COMMAND);
     EXPECT_EQ(target.Last(WM_APP_COMMAND)->wParam, 7u);
     // Away from every link nothing happens.
     ClickAt(W("first g"), m_h / 2);
@@ -286,6 +279,25 @@ TEST_F(MarkupLinks, WithoutAHandCursorLinksStillWork)
     EXPECT_EQ(::GetCursor(), m_hCross);
     ClickAt(2, 2);
     EXPECT_EQ(target.Received(), 1);
+}
+
+TEST_F(MarkupLinks, LongTargetsAreRefusedWithoutCrashing)
+{
+    CUrlRecording recording;
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+    ASSERT_TRUE(assoc.IsRegistered());
+    int i = 0;
+    for (size_t nLength : { 1000u, 2084u, 100000u })
+    {
+        std::string target = "pelorintest:" + std::string(nLength - 12, 't');
+        m_ctl.SetWindowText(("<a href=" + target + ">open it</a>").c_str());
+        ASSERT_EQ(m_ctl.m_aLinkURLs.GetSize(), 1) << nLength;
+        EXPECT_EQ(target, (LPCTSTR)m_ctl.m_aLinkURLs[0]) << nLength;
+        EXPECT_FALSE(m_ctl.GotoLink(target.c_str(), SW_SHOW)) << nLength;
+        recording.Reset();
+        ClickAt(3 + 8 * i++, m_h / 2);
+        EXPECT_TRUE(recording.NothingArrives(100)) << nLength;
+    }
 }
 
 TEST_F(MarkupLinks, OtherTargetsReachTheLauncher)

@@ -1,8 +1,7 @@
-// MarkupTestUtil.cpp: the test program's application object, the host window and the metafile reader
+// MarkupTestUtil.cpp: the host window and the metafile reader
 #include "MarkupTestUtil.h"
 #include <map>
 
-CTestApp theApp("markup_tests");
 
 int CPassedOn::s_nTimer = 0;
 int CPassedOn::s_nSetCursor = 0;
@@ -79,41 +78,6 @@ CRect CMarkupHost::ScreenRect() const
     ::ClientToScreen(m_hWndStatic, (LPPOINT)&rc);
     ::ClientToScreen(m_hWndStatic, ((LPPOINT)&rc) + 1);
     return rc;
-}
-
-static bool CursorIsAt(POINT pt)
-{
-    POINT ptNow;
-    return ::GetCursorPos(&ptNow) && ptNow.x == pt.x && ptNow.y == pt.y;
-}
-
-// Waits about nMilliseconds, looking at the queue (so the cursor position updates) without dispatching.
-static void WaitWithoutDispatching(DWORD nMilliseconds)
-{
-    for (DWORD i = 0; i < nMilliseconds; i += 5)
-    {
-        MSG msg;
-        ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
-        ::Sleep(5);
-    }
-}
-
-void MoveCursorTo(POINT pt)
-{
-    // The position reaches GetCursorPos a little later, and a pointer motion of an earlier move that
-    // the desktop handles late can put it back: move until it stays put.
-    DWORD dwStart = ::GetTickCount();
-    while (::GetTickCount() - dwStart < 2000)
-    {
-        if (!CursorIsAt(pt))
-            ::SetCursorPos(pt.x, pt.y);
-        WaitWithoutDispatching(20);
-        if (!CursorIsAt(pt))
-            continue;
-        WaitWithoutDispatching(15);
-        if (CursorIsAt(pt))
-            return;
-    }
 }
 
 CPoint CMarkupHost::ToScreen(int x, int y) const

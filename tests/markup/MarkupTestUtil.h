@@ -86,8 +86,6 @@ public:
     CPoint ToScreen(int x, int y) const;
 };
 
-// Moves the cursor and waits until GetCursorPos reports the new place.
-void MoveCursorTo(POINT pt);
 
 // What one paint drew, read back from an enhanced metafile.
 struct CDrawnText

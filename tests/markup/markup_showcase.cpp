@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     theApp.InitApplication(::GetModuleHandleA(NULL));
     int nSeconds = argc > 1 ? atoi(argv[1]) : 10;
     CWnd wnd;
-    LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
+    LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
     const int nTips = sizeof(s_apszTips) / sizeof(s_apszTips[0]);
     wnd.CreateEx(0, lpszClass, "Markup control: sample tips and every tag", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                  10, 10, 2 * (kCX + 10) + 30, 4 * (kCY + 10) + 50, NULL, NULL);

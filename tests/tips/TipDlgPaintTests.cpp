@@ -24,7 +24,7 @@ struct CBulbPixels
 CBulbPixels LoadBulbPixels()
 {
     CBulbPixels bulb;
-    HBITMAP hBitmap = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_TIP_BULB));
+    HBITMAP hBitmap = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_TIP_BULB));
     if (hBitmap == NULL)
         return bulb;
     BITMAP bm;
@@ -132,7 +132,7 @@ protected:
 
 TEST(TipBulbBitmap, Is26By32With16StandardColoursAndWhiteAtTheTopLeft)
 {
-    HRSRC hResource = ::FindResourceA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_TIP_BULB), RT_BITMAP);
+    HRSRC hResource = ::FindResourceA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_TIP_BULB), RT_BITMAP);
     ASSERT_TRUE(hResource != NULL);
     const BITMAPINFO* pInfo = (const BITMAPINFO*)::LockResource(::LoadResource(AfxGetResourceHandle(), hResource));
     ASSERT_TRUE(pInfo != NULL);

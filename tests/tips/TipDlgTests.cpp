@@ -360,6 +360,40 @@ TEST_F(TipDialog, MissingFileShowsItsShortenedPathAndChangesNothing)
     }
 }
 
+TEST_F(TipDialog, MissingFileWithAPathBeyondMaxPathShowsACleanShortenedPath)
+{
+    for (int nFolder : { 300, 1000, 5000 })
+    {
+        CExeFolderFile missing(CString('d', nFolder) + "\\nofile.tip");
+        CString strPath = missing.Path();
+        strPath.MakeUpper();
+        ASSERT_GE(strPath.GetLength(), MAX_PATH);
+        int nAvailable = 0, nWidth = 0;
+        CString strShown;
+        CSeen seen = RunOnce(missing.Name(), [&](CTipDlgProbe& d) {
+            RECT rcTip;
+            ::GetClientRect(d.Item(IDC_TIPSTRING), &rcTip);
+            nAvailable = rcTip.right - 4;
+        });
+        const CString strIntro("Tips file missing:\r\n\r\n");
+        ASSERT_EQ(0, seen.strTip.Find(strIntro)) << nFolder;
+        strShown = seen.strTip.Mid(strIntro.GetLength());
+        // Measured in the system font, as in the dialog's plain client DC.
+        HDC hDC = ::GetDC(NULL);
+        SIZE size;
+        ::GetTextExtentPoint32A(hDC, strShown, strShown.GetLength(), &size);
+        ::ReleaseDC(NULL, hDC);
+        nWidth = size.cx;
+        for (int i = 0; i < strShown.GetLength(); i++)
+            ASSERT_TRUE(strShown[i] >= ' ' && (BYTE)strShown[i] < 0x7F) << nFolder << ": byte " << i;
+        EXPECT_EQ(strPath.Left(3), strShown.Left(3)) << (LPCTSTR)strShown;
+        EXPECT_NE(-1, strShown.Find("...")) << (LPCTSTR)strShown;
+        EXPECT_EQ(strShown.GetLength() - 11, strShown.Find("\\NOFILE.TIP")) << (LPCTSTR)strShown;
+        EXPECT_LE(nWidth, nAvailable) << (LPCTSTR)strShown;
+        EXPECT_LT(strShown.GetLength(), MAX_PATH) << (LPCTSTR)strShown;
+    }
+}
+
 TEST_F(TipDialog, EmptyNameSelectsTipsTxtNextToTheExecutable)
 {
     CExeFolderFile tipsTxt("Tips.txt");
@@ -482,6 +516,7 @@ TEST_F(TipDialog, AppCommandTableReachesTheTipControl)
     dlg.DoModal();
     ASSERT_FALSE(rcInk.IsRectEmpty());
     ASSERT_EQ(1, wndTarget.Count(WM_APP + 0x64));
+    ASSERT_RECORDED(wndTarget, WM_APP + 0x64);
     EXPECT_EQ(42u, wndTarget.Last(WM_APP + 0x64)->wParam);
     wndTarget.DestroyWindow();
 }

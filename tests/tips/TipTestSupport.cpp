@@ -43,10 +43,7 @@ std::string CTipReader::Read(int nTipNo, BOOL bAllowWelcome, int* pnTipNoOut, BO
 
 CString ExeFolder()
 {
-    char szPath[MAX_PATH * 3] = "";
-    ::GetModuleFileNameA(AfxGetInstanceHandle(), szPath, sizeof(szPath) - 1);
-    CString strPath(szPath);
-    return strPath.Left(strPath.ReverseFind('\\'));
+    return AfxGetExecutableFolder();
 }
 
 static CString UniqueName()
@@ -106,11 +103,7 @@ namespace TipRegistry
 
     void SetRaw(LPCTSTR lpszValue, DWORD dwType, const void* pData, DWORD cbData)
     {
-        HKEY hKey = NULL;
-        if (::RegCreateKeyExA(HKEY_CURRENT_USER, s_szSectionKey, 0, NULL, 0, KEY_WRITE, NULL, &hKey, NULL) != ERROR_SUCCESS)
-            return;
-        ::RegSetValueExA(hKey, lpszValue, 0, dwType, (const BYTE*)pData, cbData);
-        ::RegCloseKey(hKey);
+        WriteRegValue(HKEY_CURRENT_USER, s_szSectionKey, lpszValue, dwType, pData, cbData);
     }
 
     void SetInt(LPCTSTR lpszValue, DWORD dwValue)
@@ -123,47 +116,21 @@ namespace TipRegistry
         SetRaw(lpszValue, REG_SZ, lpszText, lstrlenA(lpszText) + 1);
     }
 
-    static bool Query(LPCTSTR lpszValue, DWORD* pdwType, std::string* pData)
-    {
-        HKEY hKey = NULL;
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, s_szSectionKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-            return false;
-        DWORD cbData = 0;
-        LONG lResult = ::RegQueryValueExA(hKey, lpszValue, NULL, pdwType, NULL, &cbData);
-        if (lResult == ERROR_SUCCESS)
-        {
-            pData->assign(cbData, '\0');
-            lResult = ::RegQueryValueExA(hKey, lpszValue, NULL, pdwType, (LPBYTE)&(*pData)[0], &cbData);
-        }
-        ::RegCloseKey(hKey);
-        return lResult == ERROR_SUCCESS;
-    }
-
     bool Exists(LPCTSTR lpszValue)
     {
-        DWORD dwType = 0;
-        std::string data;
-        return Query(lpszValue, &dwType, &data);
+        return ReadRegValue(HKEY_CURRENT_USER, s_szSectionKey, lpszValue).bFound;
     }
 
     DWORD GetInt(LPCTSTR lpszValue, DWORD dwDefault)
     {
-        DWORD dwType = 0;
-        std::string data;
-        if (!Query(lpszValue, &dwType, &data) || dwType != REG_DWORD || data.size() != sizeof(DWORD))
-            return dwDefault;
-        DWORD dwValue = 0;
-        memcpy(&dwValue, data.data(), sizeof(dwValue));
-        return dwValue;
+        CRegValue value = ReadRegValue(HKEY_CURRENT_USER, s_szSectionKey, lpszValue);
+        return value.IsDword() ? value.Dword() : dwDefault;
     }
 
     CString GetString(LPCTSTR lpszValue)
     {
-        DWORD dwType = 0;
-        std::string data;
-        if (!Query(lpszValue, &dwType, &data) || dwType != REG_SZ)
-            return CString("<none>");
-        return CString(data.c_str());
+        CRegValue value = ReadRegValue(HKEY_CURRENT_USER, s_szSectionKey, lpszValue);
+        return value.IsString() ? value.String() : CString("<none>");
     }
 }
 

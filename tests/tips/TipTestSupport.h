@@ -3,7 +3,7 @@
 
 #include "testutil.h"
 #include "TipDlg.h"
-#include "resource.h"
+#include "TipRes.h"
 
 #include <functional>
 #include <string>

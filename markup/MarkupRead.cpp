@@ -6,27 +6,32 @@
 // into read text.
 void CMarkupStatic::ReadRun(CMarkupPass& pass)
 {
-    CString strRead;
-    if (IsLineBreakRun(pass.strRun))
+    const CString& strRun = pass.strRun;
+    BOOL bLineBreak = IsLineBreakRun(strRun);
+    // Most runs are plain text, read as they are.
+    BOOL bPlain = !bLineBreak && strRun.Find((TCHAR)ENTITY_MARKER) < 0 && strRun.Find('\r') < 0;
+    CString strDecoded;
+    if (bLineBreak)
     {
-        strRead = "\n";
+        strDecoded = "\n";
     }
-    else
+    else if (!bPlain)
     {
-        for (LPCTSTR psz = pass.strRun; *psz != '\0'; psz++)
+        for (LPCTSTR psz = strRun; *psz != '\0'; psz++)
         {
             if (*psz == ENTITY_MARKER)
             {
                 if (*++psz == '\0')
                     break;
-                strRead += DecodeEntity(*psz);
+                strDecoded += DecodeEntity(*psz);
             }
             else if (*psz != '\r')
             {
-                strRead += *psz;
+                strDecoded += *psz;
             }
         }
     }
+    const CString& strRead = bPlain ? strRun : strDecoded;
     m_strReadText += strRead;
     if (!m_bInAnchor || m_aLinkRects.GetSize() == 0)
         return;

@@ -38,7 +38,8 @@ void CMarkupStatic::DrawLinkFocus(CDC* pDC)
 
 // The dialog manager asks before it handles a key: Tab stays in the control while there is a
 // link after the focused one (Shift+Tab: before it), so that the focus never stays trapped at an
-// end; Enter goes to the link instead of the default button.
+// end; only when the control is the dialog's one tab stop does Tab go round its links. Enter goes
+// to the link instead of the default button.
 LRESULT CMarkupStatic::OnGetDlgCode(WPARAM /*wParam*/, LPARAM lParam)
 {
     LRESULT lCode = Default();
@@ -49,7 +50,10 @@ LRESULT CMarkupStatic::OnGetDlgCode(WPARAM /*wParam*/, LPARAM lParam)
     if (pMsg->wParam == VK_TAB)
     {
         BOOL bBack = ::GetKeyState(VK_SHIFT) < 0;
-        if (bBack ? m_nFocusLink > 0 : m_nFocusLink < nLinks - 1)
+        BOOL bAtEnd = bBack ? m_nFocusLink <= 0 : m_nFocusLink >= nLinks - 1;
+        HWND hWndParent = ::GetParent(m_hWnd);
+        HWND hWndNext = hWndParent != NULL ? ::GetNextDlgTabItem(hWndParent, m_hWnd, bBack) : NULL;
+        if (!bAtEnd || hWndNext == NULL || hWndNext == m_hWnd)
             lCode |= DLGC_WANTTAB;
     }
     else if (pMsg->wParam == VK_RETURN)
@@ -67,8 +71,12 @@ LRESULT CMarkupStatic::OnKeyDown(WPARAM wParam, LPARAM lParam)
     switch (wParam)
     {
     case VK_TAB:
-        SetFocusLink(::GetKeyState(VK_SHIFT) < 0 ? m_nFocusLink - 1 : m_nFocusLink + 1);
+    {
+        // Past an end only when nothing else takes the focus: round to the other end.
+        int nLink = ::GetKeyState(VK_SHIFT) < 0 ? m_nFocusLink - 1 : m_nFocusLink + 1;
+        SetFocusLink(nLink < 0 ? nLinks - 1 : nLink >= nLinks ? 0 : nLink);
         return 0;
+    }
     case VK_RETURN:
     case VK_SPACE:
         // A key held down follows the link once.

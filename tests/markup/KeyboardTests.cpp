@@ -74,6 +74,26 @@ TEST_F(MarkupKeyboard, TabVisitsEveryLinkInOrderAndLeavesAtBothEnds)
     }
 }
 
+// Where the control is the dialog's one tab stop, Tab and Shift+Tab go round its links.
+TEST(MarkupKeyboardAlone, TheOnlyTabStopGoesRoundItsLinks)
+{
+    CTestDialog dlg;
+    ASSERT_TRUE(dlg.Create({ { "Static", "", SS_LEFT, ID_LINKS, 4, 4, 200, 40 },
+                             { "Static", "not a stop", SS_LEFT, ID_PLAIN, 4, 50, 200, 10 } }, 210, 70));
+    CMarkupStatic links;
+    ASSERT_TRUE(links.SubclassWindow(::GetDlgItem(dlg.m_hWnd, ID_LINKS)));
+    links.SetWindowText("<a href=x>one</a> <a href=y>two</a>");
+    ASSERT_TRUE(ActivateWithFocus(dlg.m_hWnd, links.m_hWnd));
+    std::vector<int> seen;
+    for (bool bShift : { false, false, false, true, true })
+    {
+        PressKey(VK_TAB, bShift);
+        seen.push_back(::GetFocus() == links.m_hWnd ? links.GetFocusLink() : -1);
+    }
+    EXPECT_EQ(seen, std::vector<int>({ 1, 0, 1, 0, 1 }));
+    dlg.DestroyWindow();
+}
+
 TEST_F(MarkupKeyboard, OnlyAControlWithALinkIsATabStop)
 {
     EXPECT_NE(m_links.GetStyle() & WS_TABSTOP, 0u);

@@ -101,8 +101,8 @@ LRESULT CMarkupStatic::OnSetFocus(WPARAM /*wParam*/, LPARAM /*lParam*/)
     return lResult;
 }
 
-// Also for WM_UPDATEUISTATE: the focus cues may have been switched on or off.
-LRESULT CMarkupStatic::OnKillFocus(WPARAM /*wParam*/, LPARAM /*lParam*/)
+// WM_KILLFOCUS and WM_UPDATEUISTATE: the focus rectangle goes, or the cues were switched on or off.
+LRESULT CMarkupStatic::OnFocusCueChange(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     LRESULT lResult = Default();
     Invalidate(TRUE);

@@ -180,7 +180,7 @@ protected:
     afx_msg LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnKillFocus(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFocusCueChange(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
 
     // Screen readers (MarkupAccessible.cpp)

@@ -33,7 +33,9 @@ void CMarkupStatic::ReadRun(CMarkupPass& pass)
     }
     const CString& strRead = bPlain ? strRun : strDecoded;
     m_strReadText += strRead;
-    if (!m_bInAnchor || m_aLinkRects.GetSize() == 0)
+    std::vector<RECT> aLines;
+    aLines.swap(m_aRunLines);
+    if (!m_bInAnchor)
         return;
 
     // A new anchor begins a new link; its runs join it up to the anchor's end.
@@ -45,9 +47,19 @@ void CMarkupStatic::ReadRun(CMarkupPass& pass)
     }
     LINK& link = m_aLinks.back();
     link.strText += strRead;
-    const RECT* pRect = static_cast<const RECT*>(m_aLinkRects[m_aLinkRects.GetSize() - 1]);
-    if (pRect != NULL)
-        AddLinkRect(link, *pRect);
+    // The space that a line break leaves at the end of its line is no part of the link's place.
+    if (bLineBreak)
+        return;
+    for (const RECT& rc : aLines)
+        AddLinkRect(link, rc);
+}
+
+// Called by the word layout for each line of a link run: where the line's text is drawn (or would
+// be, below the bottom). Unlike the run's hot spot, a wrapped run gets one rectangle per line.
+void CMarkupStatic::NoteLinkLine(int x, const SIZE& sizeLine)
+{
+    RECT rc = { x, m_nCurrentY, AddSaturated(x, sizeLine.cx), AddSaturated(m_nCurrentY, sizeLine.cy) };
+    m_aRunLines.push_back(rc);
 }
 
 // A run that continues the last one on the same line widens its rectangle; any other starts one.

@@ -77,6 +77,7 @@ void CMarkupStatic::RemoveLinks()
     m_aLinkURLs.SetSize(0);
     m_aLinks.clear();
     m_strReadText.Empty();
+    m_aRunLines.clear();
 }
 
 void CMarkupStatic::PreSubclassWindow()

@@ -104,6 +104,7 @@ protected:
     int m_nFocusLink;                // index in m_aLinks of the focused link; 0 after a new text
     CStringArray m_aVisitedTargets;  // targets followed since the text was set
     CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
+    std::vector<RECT> m_aRunLines;   // pass: the lines of the link run being laid out, one per line
 
     virtual void PreSubclassWindow() override;
 
@@ -169,6 +170,7 @@ protected:
 
     // Reading the text for the keyboard and screen readers (MarkupRead.cpp)
     void ReadRun(CMarkupPass& pass);
+    void NoteLinkLine(int x, const SIZE& sizeLine);
     static void AddLinkRect(LINK& link, const RECT& rc);
     void ReadPass();
     void AfterPass();

@@ -145,6 +145,8 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
         if (!MeasureLine(hDC, lpsz, strLine, rc, x, sizeLine, bLineFeed))
             break;
         nResult = AddSaturated(x, sizeLine.cx);
+        if (m_bInAnchor)
+            NoteLinkLine(AddSaturated(rc.left, x), sizeLine);
         DrawLine(hDC, strLine, rc, x, sizeLine.cy, *lpsz != '\0' || bLineFeed);
         x = 0;
         ::SetTextJustification(hDC, 0, 0);

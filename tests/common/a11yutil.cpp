@@ -1,4 +1,4 @@
-// a11yutil.cpp: CAccProbe, ProbeText, PressKey, ActivateWithFocus
+// a11yutil.cpp: CAccProbe, ProbeText, PressKey, ActivateWithFocus, ChangedPixels, CTestDialog
 #include "a11yutil.h"
 #include "testutil.h"
 #include <vector>
@@ -167,6 +167,24 @@ void PressKey(WORD wVk, bool bShift)
     // The keys are in the queue once the key-up is seen; then they are handled.
     PumpUntil([wVk] { return ::GetAsyncKeyState(wVk) >= 0; }, 2000);
     PumpMessages(30);
+}
+
+// Pixels that differ between two captures of the same window, and their bounding box.
+int ChangedPixels(const CScreenPixels& a, const CScreenPixels& b, CRect* pBox)
+{
+    int nChanged = 0;
+    CRect rcBox(0, 0, 0, 0);
+    for (int y = 0; y < a.Height() && y < b.Height(); y++)
+        for (int x = 0; x < a.Width() && x < b.Width(); x++)
+        {
+            if (a.At(x, y) == b.At(x, y))
+                continue;
+            RECT rcPixel = { x, y, x + 1, y + 1 };
+            ::UnionRect(&rcBox, nChanged++ > 0 ? &rcBox : &rcPixel, &rcPixel);
+        }
+    if (pBox != NULL)
+        *pBox = rcBox;
+    return nChanged;
 }
 
 bool ActivateWithFocus(HWND hWndTop, HWND hWndFocus)

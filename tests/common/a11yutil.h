@@ -1,4 +1,5 @@
-// a11yutil.h: CAccProbe (a screen reader in a process of its own), keys sent through SendInput
+// a11yutil.h: CAccProbe (a screen reader in a process of its own), keys sent through SendInput,
+// CTestDialog (a dialog made in memory), ChangedPixels
 #pragma once
 
 #include "afxwin.h"
@@ -42,6 +43,10 @@ std::string ProbeText(const char* pszAnsi);
 // A key pressed and released through SendInput (so that it carries the Shift state when bShift),
 // then this thread's messages run until the input has arrived.
 void PressKey(WORD wVk, bool bShift = false);
+class CScreenPixels;
+// Pixels that differ between two captures of the same window, and their bounding box (empty when none).
+int ChangedPixels(const CScreenPixels& a, const CScreenPixels& b, CRect* pBox = NULL);
+
 // Makes the top-level window the foreground window with the keyboard focus on hWndFocus.
 bool ActivateWithFocus(HWND hWndTop, HWND hWndFocus);
 

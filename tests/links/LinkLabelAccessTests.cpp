@@ -41,20 +41,6 @@ protected:
     void FollowWithKey(WORD wKey);
 };
 
-int ChangedPixels(const CScreenPixels& a, const CScreenPixels& b, CRect* pBox)
-{
-    int nChanged = 0;
-    *pBox = CRect(0, 0, 0, 0);
-    for (int y = 0; y < a.Height() && y < b.Height(); y++)
-        for (int x = 0; x < a.Width() && x < b.Width(); x++)
-        {
-            if (a.At(x, y) == b.At(x, y))
-                continue;
-            RECT rcPixel = { x, y, x + 1, y + 1 };
-            ::UnionRect(pBox, nChanged++ > 0 ? pBox : &rcPixel, &rcPixel);
-        }
-    return nChanged;
-}
 }  // namespace
 
 // Tab from the button before reaches the label; the key opens its URL once, and the dialog's

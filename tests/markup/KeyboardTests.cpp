@@ -160,19 +160,46 @@ TEST_F(MarkupKeyboard, FocusedLinkSurvivesRepaintsAndANewTextStartsAtItsFirstLin
     EXPECT_EQ(Where(), "link0");
 }
 
-TEST_F(MarkupKeyboard, ALinkOfSeveralRunsOverSeveralLinesIsOneStop)
+// One run wrapped over lines, and several runs over lines: one stop each, with a rectangle per
+// line that starts where the line's text starts.
+TEST_F(MarkupKeyboard, ALinkWrappedOverLinesIsOneStopWithARectanglePerLine)
 {
-    m_links.SetWindowText("<a href=\"app:one\">a link that <b>goes on</b> and <i>on and on</i> and on over the lines "
-                          "of this control</a>");
-    ASSERT_EQ(m_links.GetLinkCount(), 1);
-    const CMarkupStatic::LINK* pLink = m_links.GetLink(0);
-    ASSERT_NE(pLink, nullptr);
-    EXPECT_GE(pLink->aRects.size(), 2u);
-    EXPECT_NE(pLink->aRects.front().top, pLink->aRects.back().top);
-    PressKey(VK_TAB);
-    EXPECT_EQ(Where(), "link0");
-    PressKey(VK_TAB);
-    EXPECT_EQ(Where(), std::to_string(IDOK));
+    const char* const aTexts[] = {
+        "Lead <a href=\"app:one\">alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi</a>",
+        "Lead <a href=\"app:one\">alpha beta <b>gamma delta</b> epsilon <i>zeta eta theta iota kappa</i> lambda mu nu xi</a>",
+    };
+    int h = Extent(Font(), "Xy").cy;
+    CRect rcClient;
+    m_links.GetClientRect(&rcClient);
+    for (const char* pszText : aTexts)
+    {
+        m_links.SetWindowText(pszText);
+        ASSERT_EQ(m_links.GetLinkCount(), 1) << pszText;
+        const CMarkupStatic::LINK* pLink = m_links.GetLink(0);
+        ASSERT_NE(pLink, nullptr);
+        ASSERT_EQ(pLink->aRects.size(), 2u) << pszText;
+        EXPECT_EQ(CRect(pLink->aRects[0]).TopLeft(), CPoint(W("Lead "), 0)) << pszText;
+        EXPECT_EQ(CRect(pLink->aRects[1]).TopLeft(), CPoint(0, h)) << pszText;
+        for (const RECT& rc : pLink->aRects)
+        {
+            EXPECT_LE(rc.right, rcClient.right) << pszText;
+            EXPECT_EQ(rc.bottom - rc.top, h) << pszText;
+        }
+        ::SetFocus(Item(ID_BEFORE));
+        m_links.RedrawWindow();
+        PumpMessages(50);
+        CScreenPixels unfocused(m_links.m_hWnd);
+        PressKey(VK_TAB);
+        EXPECT_EQ(Where(), "link0") << pszText;
+        PumpMessages(50);
+        CRect rcBox;
+        ChangedPixels(CScreenPixels(m_links.m_hWnd), unfocused, &rcBox);
+        EXPECT_EQ(rcBox.left, 0) << pszText;
+        EXPECT_EQ(rcBox.top, 0) << pszText;
+        EXPECT_NEAR(rcBox.bottom, 2 * h, 1) << pszText;
+        PressKey(VK_TAB);
+        EXPECT_EQ(Where(), std::to_string(IDOK)) << pszText;
+    }
 }
 
 // The pixels that change when the focus comes to a link outline exactly that link's rectangle:
@@ -198,15 +225,8 @@ TEST_F(MarkupKeyboard, FocusRectangleIsDrawnAroundTheFocusedLink)
         PressKey(VK_TAB);
         ASSERT_EQ(Where(), "link" + std::to_string(nLink));
         PumpMessages(50);
-        CScreenPixels focused(m_links.m_hWnd);
-        CRect rcDiff(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-        for (int y = 0; y < focused.Height(); y++)
-            for (int x = 0; x < focused.Width(); x++)
-                if (focused.At(x, y) != unfocused.At(x, y))
-                {
-                    RECT rcPixel = { x, y, x + 1, y + 1 };
-                    ::UnionRect(&rcDiff, rcDiff.left < rcDiff.right ? &rcDiff : &rcPixel, &rcPixel);
-                }
+        CRect rcDiff;
+        ChangedPixels(CScreenPixels(m_links.m_hWnd), unfocused, &rcDiff);
         const CRect& rc = aExpected[nLink];
         EXPECT_EQ(rcDiff.left, rc.left) << nLink;
         EXPECT_EQ(rcDiff.top, rc.top) << nLink;
@@ -217,11 +237,7 @@ TEST_F(MarkupKeyboard, FocusRectangleIsDrawnAroundTheFocusedLink)
     // Without the focus the rectangle is gone again.
     ::SetFocus(Item(ID_BEFORE));
     PumpMessages(50);
-    CScreenPixels after(m_links.m_hWnd);
-    int nChanged = 0;
-    for (int y = 0; y < after.Height(); y++)
-        for (int x = 0; x < after.Width(); x++)
-            nChanged += after.At(x, y) != unfocused.At(x, y);
+    int nChanged = ChangedPixels(CScreenPixels(m_links.m_hWnd), unfocused);
     EXPECT_EQ(nChanged, 0);
 }
 
@@ -243,15 +259,6 @@ protected:
         return CMarkupStatic::WindowProc(message, wParam, lParam);
     }
 };
-
-int ChangedPixels(const CScreenPixels& a, const CScreenPixels& b)
-{
-    int nChanged = 0;
-    for (int y = 0; y < a.Height() && y < b.Height(); y++)
-        for (int x = 0; x < a.Width() && x < b.Width(); x++)
-            nChanged += a.At(x, y) != b.At(x, y);
-    return nChanged;
-}
 }  // namespace
 
 TEST_F(MarkupKeyboard, NoFocusRectangleWhileFocusCuesAreHidden)

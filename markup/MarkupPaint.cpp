@@ -20,6 +20,8 @@ void CMarkupStatic::OnPaint()
 {
     CPaintDC dc(this);
     PaintPass(&dc);
+    AfterPass();
+    DrawLinkFocus(&dc);
 }
 
 // Parses the whole window text from its first character and draws it into pDC.
@@ -137,6 +139,7 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
 
     if (m_bInAnchor)
         AddLinkHotSpot(pDC, pass);
+    ReadRun(pass);
     if (m_nHorizontalRules != 0)
         DrawRule(pDC, pass);
 

@@ -30,6 +30,9 @@ struct CMarkupPass
     BOOL bDCColours;
     COLORREF crDCText;
     COLORREF crDCBk;
+    // Anchors opened so far, and the one whose link the reader last added to.
+    int nAnchor = 0;
+    int nReadAnchor = 0;
 
     LPCTSTR Front() const { return (LPCTSTR)strText + nPos; }
     int FrontLength() const { return strText.GetLength() - nPos; }

@@ -3,14 +3,22 @@
 #include "ColorText.h"
 #include "Utf8Text.h"
 #include <vector>
+#include "AccessibleControl.h"
 
 BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_WM_PAINT()
-    ON_MESSAGE(WM_SETTEXT, OnSetText)
     ON_WM_TIMER()
     ON_WM_SETCURSOR()
     ON_WM_DESTROY()
     ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
+    ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
+    ON_MESSAGE(WM_KEYDOWN, OnKeyDown)
+    ON_MESSAGE(WM_SETFOCUS, OnSetFocus)
+    ON_MESSAGE(WM_KILLFOCUS, OnFocusCueChange)
+    ON_MESSAGE(WM_UPDATEUISTATE, OnFocusCueChange)
+    ON_MESSAGE(WM_SETTEXT, OnSetText)
+    ON_MESSAGE(WM_GETOBJECT, OnGetObject)
+    ON_REGISTERED_MESSAGE(WM_ACC_DEFAULT_ACTION, OnAccDefaultAction)
 END_MESSAGE_MAP()
 
 CMarkupStatic::CMarkupStatic()
@@ -20,6 +28,9 @@ CMarkupStatic::CMarkupStatic()
     m_hLinkCursor = NULL;
     m_paAppCommands = NULL;
     m_nAppCommands = 0;
+    m_bTextRead = FALSE;
+    m_nFocusLink = 0;
+    m_pAccessible = NULL;
     m_nLeftMargin = m_nRightMargin = 0;
     m_nCurrentY = 0;
     m_bTextUtf8Read = FALSE;
@@ -32,6 +43,7 @@ CMarkupStatic::CMarkupStatic()
 
 CMarkupStatic::~CMarkupStatic()
 {
+    CAccessibleControl::Release(m_pAccessible);
     ResetState();
     if (m_hLinkCursor != NULL)
     {
@@ -66,6 +78,9 @@ void CMarkupStatic::RemoveLinks()
         delete static_cast<RECT*>(m_aLinkRects[i]);
     m_aLinkRects.SetSize(0);
     m_aLinkURLs.SetSize(0);
+    m_aLinks.clear();
+    m_strReadText.Empty();
+    m_aRunLines.clear();
 }
 
 void CMarkupStatic::PreSubclassWindow()
@@ -84,6 +99,7 @@ void CMarkupStatic::OnDestroy()
     if (m_bTimerRunning)
         KillTimer(HOVER_TIMER_ID);
     m_bTimerRunning = FALSE;
+    CAccessibleControl::Release(m_pAccessible);
     CStatic::OnDestroy();
 }
 
@@ -92,6 +108,7 @@ void CMarkupStatic::SetWindowText(LPCTSTR lpszString)
     ResetState();
     CStatic::SetWindowText(lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    GetLinkCount();  // reads a text that was not painted, for the tab stop
 }
 
 void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
@@ -100,13 +117,6 @@ void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
     AfxUseUnicodeText(m_hWnd);
     ::SetWindowTextW(m_hWnd, lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-}
-
-// A new text is read again at the next pass.
-LRESULT CMarkupStatic::OnSetText(WPARAM /*wParam*/, LPARAM /*lParam*/)
-{
-    m_bTextUtf8Read = FALSE;
-    return Default();
 }
 
 // The window's text in UTF-8. A window keeps its text as Unicode: an ANSI text set through the

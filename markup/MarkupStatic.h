@@ -5,6 +5,9 @@
 #include "RunFontCache.h"
 #include "FontFallback.h"
 #include <string>
+#include <vector>
+
+class CAccessibleControl;
 
 // One entry of a markup control's app-command table: a link target "APP:<pszCommand>" sends
 // uMessage with wParam (and an lParam of 0) to hWnd. The name text is not copied.
@@ -42,6 +45,24 @@ public:
     void SetLogFont(const LOGFONT* pLogFont);
     // Copies the records (not the command names they point to); NULL removes the table.
     void SetAppCommands(APP_COMMAND* pCommands, int nCommands);
+
+    // One link as the last pass read it: all runs between an A HREF and its end are one link.
+    struct LINK
+    {
+        CString strTarget;          // the HREF, as a click passes it to GotoLink
+        CString strText;            // its text as read (tags removed, entities decoded)
+        std::vector<RECT> aRects;   // its hot spots in client coordinates, runs side by side merged
+    };
+    // The text as a reader reads it and the links, from the last pass (a pass is run first when
+    // the text changed since).
+    const CString& GetReadText();
+    int GetLinkCount();
+    const LINK* GetLink(int nLink);
+    // The link that has the keyboard focus (or gets it with the control); -1 without links.
+    int GetFocusLink();
+    BOOL IsLinkVisited(int nLink);
+    // Does what a click on the link does.
+    BOOL FollowLink(int nLink);
 
 protected:
     // One row of the entity table shared by all controls.
@@ -86,6 +107,13 @@ protected:
     CFontFallback m_fallback;    // faces for the characters the run fonts lack, kept across passes
     CString m_strTextUtf8;       // the window text in UTF-8, once m_bTextUtf8Read
     BOOL m_bTextUtf8Read;        // FALSE from every WM_SETTEXT until the next pass reads the text
+    std::vector<LINK> m_aLinks;      // the links the last pass read, in the order of the text
+    CString m_strReadText;           // the whole text as the last pass read it
+    BOOL m_bTextRead;                // m_aLinks and m_strReadText belong to the window text
+    int m_nFocusLink;                // index in m_aLinks of the focused link; 0 after a new text
+    CStringArray m_aVisitedTargets;  // targets followed since the text was set
+    CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
+    std::vector<RECT> m_aRunLines;   // pass: the lines of the link run being laid out, one per line
 
     virtual void PreSubclassWindow() override;
 
@@ -136,6 +164,7 @@ protected:
     std::wstring GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed);
     void AppendNextWord(LPCTSTR& lpsz, BOOL& bLineFeed, std::wstring& strWord);
     static WCHAR DecodeEntity(TCHAR cCode);
+    static WCHAR DecodePlaceholder(LPCTSTR& lpsz);
     static CString ReplaceEntities(const CString& strText);
     static const ENTITY* FindEntityAt(LPCTSTR psz, int nLength);
     static int ReadNumericReference(LPCTSTR psz, int nLength, DWORD& dwCode);
@@ -153,6 +182,27 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnDestroy();
     afx_msg void OnClicked();
+
+    // Reading the text for the keyboard and screen readers (MarkupRead.cpp)
+    void ReadRun(CMarkupPass& pass);
+    void NoteLinkLine(int x, const SIZE& sizeLine);
+    static void AddLinkRect(LINK& link, const RECT& rc);
+    void ReadPass();
+    void AfterPass();
+    void MarkVisited(LPCTSTR lpszTarget);
+
+    // Keyboard focus (MarkupFocus.cpp)
+    void SetFocusLink(int nLink);
+    void DrawLinkFocus(CDC* pDC);
+    afx_msg LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFocusCueChange(WPARAM wParam, LPARAM lParam);
+
+    // Screen readers (MarkupAccessible.cpp)
+    static CAccessibleControl* CreateAccessible(HWND hWnd, void* pControl);
+    afx_msg LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAccDefaultAction(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -148,6 +148,27 @@ WCHAR CMarkupStatic::DecodeEntity(TCHAR cCode)
     return ' ';
 }
 
+// The character of the placeholder whose code lpsz points at; lpsz is left at its last byte. A
+// marker typed before a character that is no code stands, with that character, for a space.
+WCHAR CMarkupStatic::DecodePlaceholder(LPCTSTR& lpsz)
+{
+    TCHAR ch = *lpsz;
+    if (ch == NUMERIC_CODE && IsContinuation(lpsz[1]) && IsContinuation(lpsz[2]))
+    {
+        WCHAR wch = (WCHAR)((((BYTE)lpsz[1] & 0x3F) << 6) | ((BYTE)lpsz[2] & 0x3F));
+        lpsz += 2;
+        return wch;
+    }
+    if ((BYTE)ch >= 0x80)
+    {
+        const unsigned char* p = (const unsigned char*)lpsz;
+        DecodeUtf8(p, p + 4);
+        lpsz = (LPCTSTR)p - 1;
+        return L' ';
+    }
+    return DecodeEntity(ch);
+}
+
 // A word runs up to and including the next space, or up to a line feed (which becomes its
 // trailing space), or to the end. CR is dropped; a placeholder becomes its character, and its
 // code byte (never a space) does not end the word. The text is UTF-8; the word is UTF-16, and a
@@ -187,23 +208,7 @@ void CMarkupStatic::AppendNextWord(LPCTSTR& lpsz, BOOL& bLineFeed, std::wstring&
             ch = *lpsz;
             if (ch == '\0')
                 break;
-            if (ch == NUMERIC_CODE && IsContinuation(lpsz[1]) && IsContinuation(lpsz[2]))
-            {
-                strWord += (WCHAR)((((BYTE)lpsz[1] & 0x3F) << 6) | ((BYTE)lpsz[2] & 0x3F));
-                lpsz += 2;
-            }
-            else if ((BYTE)ch >= 0x80)
-            {
-                // A marker typed before a character that is not a code stands for a space with it.
-                const unsigned char* p = (const unsigned char*)lpsz;
-                DecodeUtf8(p, p + 4);
-                lpsz = (LPCTSTR)p - 1;
-                strWord += L' ';
-            }
-            else
-            {
-                strWord += DecodeEntity(ch);
-            }
+            strWord += DecodePlaceholder(lpsz);
         }
         else if ((BYTE)ch >= 0x80)
         {
@@ -248,6 +253,8 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x)
         if (!MeasureLine(hDC, lpsz, strLine, rc, x, sizeLine, bLineFeed))
             break;
         nResult = AddSaturated(x, sizeLine.cx);
+        if (m_bInAnchor)
+            NoteLinkLine(AddSaturated(rc.left, x), sizeLine);
         DrawLine(hDC, strLine, rc, x, sizeLine.cy, *lpsz != '\0' || bLineFeed);
         x = 0;
         ::SetTextJustification(hDC, 0, 0);

@@ -24,5 +24,8 @@ BOOL CAboutDlg::OnInitDialog()
     CDialog::OnInitDialog();
     m_wndEmailLink.SetURL(s_szAuthorMailURL);
     CenterWindow();
-    return TRUE;
+    // The link is a tab stop before OK in the template; the focus still starts on OK, so that
+    // Enter closes the box as before, and Tab reaches the link.
+    ::SetFocus(::GetDlgItem(m_hWnd, IDOK));
+    return FALSE;
 }

@@ -1,6 +1,7 @@
 // CLinkLabel: a static text control that behaves as a hyperlink.
 #include "LinkLabel.h"
 #include "GotoURL.h"
+#include "AccessibleControl.h"
 
 const UINT WM_VESKARO_CLICKED = ::RegisterWindowMessageA("WM_VESKARO_CLICKED");
 
@@ -14,6 +15,15 @@ BEGIN_MESSAGE_MAP(CLinkLabel, CStatic)
     ON_WM_TIMER()
     ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
     ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_GETOBJECT, OnGetObject)
+    ON_REGISTERED_MESSAGE(WM_ACC_DEFAULT_ACTION, OnAccDefaultAction)
+    ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
+    ON_MESSAGE(WM_KEYDOWN, OnKeyDown)
+    ON_MESSAGE(WM_SETFOCUS, OnFocusChange)
+    ON_MESSAGE(WM_KILLFOCUS, OnFocusChange)
+    ON_MESSAGE(WM_UPDATEUISTATE, OnFocusChange)
 END_MESSAGE_MAP()
 
 CLinkLabel::CLinkLabel()
@@ -31,12 +41,14 @@ CLinkLabel::CLinkLabel()
       m_bGotoURL(TRUE),
       m_bNotifyParent(FALSE),
       m_bToolTip(TRUE),
-      m_bNewWindow(FALSE)
+      m_bNewWindow(FALSE),
+      m_pAccessible(NULL)
 {
 }
 
 CLinkLabel::~CLinkLabel()
 {
+    CAccessibleControl::Release(m_pAccessible);
     // Destroying the shared system cursor does nothing; a copied one is ours.
     if (m_hLinkCursor != NULL)
     {
@@ -53,8 +65,8 @@ CLinkLabel::~CLinkLabel()
 
 void CLinkLabel::PreSubclassWindow()
 {
-    // Clicks on a static control produce STN_CLICKED only with SS_NOTIFY.
-    ::SetWindowLongA(m_hWnd, GWL_STYLE, (LONG)(GetStyle() | SS_NOTIFY));
+    // Clicks on a static control produce STN_CLICKED only with SS_NOTIFY; the link is a tab stop.
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, (LONG)(GetStyle() | SS_NOTIFY | WS_TABSTOP));
 
     if (m_strURL.IsEmpty())
         GetWindowText(m_strURL);
@@ -136,6 +148,16 @@ void CLinkLabel::SetURL(LPCWSTR lpszURL)
         FitWindowToText();
         m_wndToolTip.UpdateTipText(m_strURLW.c_str(), this, TOOL_ID);
     }
+}
+
+std::wstring CLinkLabel::GetURLW() const
+{
+    if (m_bUnicodeURL)
+        return m_strURLW;
+    std::wstring str(m_strURL.GetLength() + 1, L'\0');
+    int n = ::MultiByteToWideChar(CP_ACP, 0, m_strURL, m_strURL.GetLength(), &str[0], (int)str.size());
+    str.resize(n > 0 ? n : 0);
+    return str;
 }
 
 void CLinkLabel::SetVisited(BOOL bVisited)

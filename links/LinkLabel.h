@@ -5,6 +5,8 @@
 #include "afxcmn.h"
 #include <string>
 
+class CAccessibleControl;
+
 // Sent to the label's parent after a click when notification is on: wParam the label's control id,
 // lParam 0. Registered once per process, before any window exists.
 extern const UINT WM_VESKARO_CLICKED;
@@ -30,6 +32,11 @@ public:
     void SetLabelText(LPCTSTR lpszText);
     void SetLabelTextW(LPCWSTR lpszText);
 
+    const CString& GetURL() const { return m_strURL; }
+    // The URL as Unicode: as set with SetURL(LPCWSTR), else the ANSI one converted.
+    std::wstring GetURLW() const;
+    BOOL IsVisited() const { return m_bVisited; }
+
 protected:
     COLORREF m_crLink;
     COLORREF m_crVisited;
@@ -52,6 +59,7 @@ protected:
     BOOL m_bNotifyParent;
     BOOL m_bToolTip;
     BOOL m_bNewWindow;
+    CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
 
     virtual void PreSubclassWindow() override;
 
@@ -67,6 +75,16 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnClicked();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+
+    // Keyboard and screen readers (LinkLabelAccessible.cpp)
+    static CAccessibleControl* CreateAccessible(HWND hWnd, void* pLabel);
+    afx_msg LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAccDefaultAction(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFocusChange(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnPaint();
+    afx_msg void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -15,22 +15,111 @@ const WCHAR* const CFontFallback::m_apszFaces[] =
 CFontFallback::CFontFallback()
 {
     m_hSelected = NULL;
-    m_nSelectedAscent = 0;
+    m_hMeasureDC = NULL;
+    m_hMeasureFont = NULL;
 }
 
 CFontFallback::~CFontFallback()
 {
     Reset();
+    if (m_hMeasureDC != NULL)
+        ::DeleteDC(m_hMeasureDC);
 }
 
 void CFontFallback::DeleteFonts(FONT_STATE& state)
 {
     for (HFONT hFont : state.aFaceFonts)
     {
-        if (hFont != NULL)
-            ::DeleteObject(hFont);
+        if (hFont == NULL)
+            continue;
+        if (hFont == m_hMeasureFont)
+        {
+            ::SelectObject(m_hMeasureDC, ::GetStockObject(SYSTEM_FONT));
+            m_hMeasureFont = NULL;
+        }
+        ::DeleteObject(hFont);
     }
     state.aFaceFonts.clear();
+}
+
+// The measuring DC with hFont selected; NULL when it cannot be made.
+HDC CFontFallback::MeasureDC(HFONT hFont)
+{
+    if (m_hMeasureDC == NULL)
+        m_hMeasureDC = ::CreateCompatibleDC(NULL);
+    if (m_hMeasureDC != NULL && m_hMeasureFont != hFont)
+    {
+        ::SelectObject(m_hMeasureDC, hFont);
+        m_hMeasureFont = hFont;
+    }
+    return m_hMeasureDC;
+}
+
+// A piece in its font: the selected one in hDC, a face font in the measuring DC.
+SIZE CFontFallback::MeasurePiece(HDC hDC, const WCHAR* psz, const PIECE& piece)
+{
+    SIZE size = { 0, 0 };
+    HDC hMeasureDC = piece.nFace == FACE_SELECTED ? hDC : MeasureDC(m_states.back().aFaceFonts[piece.nFace]);
+    if (hMeasureDC == NULL)
+        return size;
+    std::vector<WORD> aGlyphs;
+    if (HasSurrogates(psz + piece.nStart, piece.nLength) && ShapeGlyphs(hMeasureDC, psz + piece.nStart, piece.nLength, aGlyphs))
+        ::GetTextExtentPointI(hMeasureDC, aGlyphs.data(), (int)aGlyphs.size(), &size);
+    else
+        ::GetTextExtentPoint32W(hMeasureDC, psz + piece.nStart, piece.nLength, &size);
+    return size;
+}
+
+// Draws a piece in the font selected into hDC. The platform's text output takes the two halves
+// of a surrogate pair for two characters and draws neither: a piece with characters outside the
+// BMP is drawn from the glyphs that shaping finds for it.
+void CFontFallback::DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n)
+{
+    std::vector<WORD> aGlyphs;
+    if (HasSurrogates(psz, n) && ShapeGlyphs(hDC, psz, n, aGlyphs))
+        ::ExtTextOutW(hDC, x, y, ETO_GLYPH_INDEX, NULL, (LPCWSTR)aGlyphs.data(), (UINT)aGlyphs.size(), NULL);
+    else
+        ::TextOutW(hDC, x, y, psz, n);
+}
+
+BOOL CFontFallback::HasSurrogates(const WCHAR* psz, int n)
+{
+    for (int i = 0; i < n; i++)
+    {
+        if (psz[i] >= 0xD800 && psz[i] <= 0xDFFF)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// The glyphs of the text in the font selected into hDC, item by item in logical order; FALSE for
+// a font without glyph tables (a bitmap font), whose text output is then the only way.
+BOOL CFontFallback::ShapeGlyphs(HDC hDC, const WCHAR* psz, int n, std::vector<WORD>& aGlyphs)
+{
+    TEXTMETRICW tm;
+    if (!::GetTextMetricsW(hDC, &tm) || !(tm.tmPitchAndFamily & TMPF_TRUETYPE))
+        return FALSE;
+    std::vector<SCRIPT_ITEM> aItems(n + 1);
+    int nItems = 0;
+    if (FAILED(::ScriptItemize(psz, n, n, NULL, NULL, aItems.data(), &nItems)))
+        return FALSE;
+    SCRIPT_CACHE cache = NULL;
+    BOOL bOk = TRUE;
+    for (int i = 0; i < nItems && bOk; i++)
+    {
+        int nStart = aItems[i].iCharPos;
+        int nLength = aItems[i + 1].iCharPos - nStart;
+        int nMax = nLength * 3 / 2 + 16;
+        std::vector<WORD> aItemGlyphs(nMax), aClusters(nLength);
+        std::vector<SCRIPT_VISATTR> aAttrs(nMax);
+        int nGlyphs = 0;
+        bOk = SUCCEEDED(::ScriptShape(hDC, &cache, psz + nStart, nLength, nMax, &aItems[i].a, aItemGlyphs.data(),
+                                      aClusters.data(), aAttrs.data(), &nGlyphs));
+        if (bOk)
+            aGlyphs.insert(aGlyphs.end(), aItemGlyphs.begin(), aItemGlyphs.begin() + nGlyphs);
+    }
+    ::ScriptFreeCache(&cache);
+    return bOk && !aGlyphs.empty();
 }
 
 void CFontFallback::Reset()
@@ -39,6 +128,19 @@ void CFontFallback::Reset()
         DeleteFonts(state);
     m_states.clear();
     m_hSelected = NULL;
+}
+
+// TRUE when the text goes to the platform in one call, in the selected font.
+BOOL CFontFallback::IsPlain(const WCHAR* psz, int n, const std::vector<PIECE>& aPieces)
+{
+    if (aPieces.empty())
+        return TRUE;
+    return aPieces.size() == 1 && aPieces[0].nFace == FACE_SELECTED && !HasSurrogates(psz, n);
+}
+
+BOOL CFontFallback::IsJoiner(WCHAR ch)
+{
+    return ch == ' ' || (ch > ' ' && ch < 0x7F && !IsCharAlphaNumericW(ch));
 }
 
 BOOL CFontFallback::MayNeedFallback(const WCHAR* psz, int n)
@@ -55,8 +157,6 @@ BOOL CFontFallback::MayNeedFallback(const WCHAR* psz, int n)
 void CFontFallback::UseSelectedFont(HDC hDC)
 {
     m_hSelected = (HFONT)::GetCurrentObject(hDC, OBJ_FONT);
-    TEXTMETRICW tm;
-    m_nSelectedAscent = ::GetTextMetricsW(hDC, &tm) ? tm.tmAscent : 0;
     LOGFONTW lf;
     ZeroMemory(&lf, sizeof(lf));
     ::GetObjectW(m_hSelected, sizeof(lf), &lf);
@@ -79,6 +179,10 @@ void CFontFallback::UseSelectedFont(HDC hDC)
     }
     FONT_STATE state;
     state.lf = lf;
+    TEXTMETRICW tm;
+    BOOL bMetrics = ::GetTextMetricsW(hDC, &tm);
+    state.nAscent = bMetrics ? tm.tmAscent : 0;
+    state.nHeight = bMetrics ? tm.tmHeight : 0;
     int nFaces = 0;
     while (m_apszFaces[nFaces] != NULL)
         nFaces++;
@@ -126,10 +230,9 @@ HFONT CFontFallback::FaceFont(HDC hDC, FONT_STATE& state, int nFace)
         HFONT hFont = ::CreateFontIndirectW(&lf);
         if (hFont == NULL)
             return NULL;
-        HGDIOBJ hOld = ::SelectObject(hDC, hFont);
         TEXTMETRICW tm;
-        state.aFaceAscents[nFace] = ::GetTextMetricsW(hDC, &tm) ? tm.tmAscent : m_nSelectedAscent;
-        ::SelectObject(hDC, hOld);
+        HDC hMeasureDC = MeasureDC(hFont);
+        state.aFaceAscents[nFace] = hMeasureDC != NULL && ::GetTextMetricsW(hMeasureDC, &tm) ? tm.tmAscent : state.nAscent;
         state.aFaceFonts[nFace] = hFont;
     }
     return state.aFaceFonts[nFace];
@@ -159,13 +262,7 @@ int CFontFallback::Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUni
     {
         for (int nFace = 0; m_apszFaces[nFace] != NULL; nFace++)
         {
-            HFONT hFont = FaceFont(hDC, state, nFace);
-            if (hFont == NULL)
-                continue;
-            HGDIOBJ hOld = ::SelectObject(hDC, hFont);
-            BOOL bHas = HasGlyph(hDC, pszUnits, nUnits);
-            ::SelectObject(hDC, hOld);
-            if (bHas)
+            if (FaceCovers(hDC, nFace, dwCode, pszUnits, nUnits))
             {
                 nChoice = nFace;
                 break;
@@ -176,22 +273,102 @@ int CFontFallback::Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUni
     return nChoice;
 }
 
+// TRUE when the face has a glyph for the character, remembered for the selected font's description.
+BOOL CFontFallback::FaceCovers(HDC hDC, int nFace, DWORD dwCode, const WCHAR* pszUnits, int nUnits)
+{
+    FONT_STATE& state = m_states.back();
+    COVERAGE& coverage = state.coverage[dwCode];
+    DWORD dwBit = 1u << nFace;
+    if (!(coverage.dwChecked & dwBit))
+    {
+        HFONT hFont = FaceFont(hDC, state, nFace);
+        HDC hMeasureDC = hFont != NULL ? MeasureDC(hFont) : NULL;
+        if (hMeasureDC != NULL && HasGlyph(hMeasureDC, pszUnits, nUnits))
+            coverage.dwHas |= dwBit;
+        coverage.dwChecked |= dwBit;
+    }
+    return (coverage.dwHas & dwBit) != 0;
+}
+
+// The text in pieces of one font each. A character the selected font lacks goes to a face that
+// has it; a word with such a character goes to one face as a whole, the face of the word before
+// when it has all its characters, so that a word is not drawn in two designs.
 void CFontFallback::Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& aPieces)
 {
     UseSelectedFont(hDC);
+    struct CHARACTER
+    {
+        int nStart, nLength;
+        DWORD dwCode;
+        int nFace;
+    };
+    std::vector<CHARACTER> aChars;
     const WCHAR* p = psz;
     const WCHAR* pEnd = psz + n;
     while (p < pEnd)
     {
         const WCHAR* pChar = p;
         DWORD dwCode = DecodeUtf16(p, pEnd);
-        int nFace = *pChar < 0xA0 ? (int)FACE_SELECTED : Choose(hDC, dwCode, pChar, (int)(p - pChar));
-        int nStart = (int)(pChar - psz);
-        if (!aPieces.empty() && aPieces.back().nFace == nFace)
-            aPieces.back().nLength += (int)(p - pChar);
-        else
-            aPieces.push_back({ nStart, (int)(p - pChar), nFace });
+        int nLength = (int)(p - pChar);
+        int nFace = *pChar < 0xA0 ? (int)FACE_SELECTED : Choose(hDC, dwCode, pChar, nLength);
+        aChars.push_back({ (int)(pChar - psz), nLength, dwCode, nFace });
     }
+
+    int nWordFace = FACE_SELECTED;
+    for (size_t i = 0; i < aChars.size();)
+    {
+        if (IsJoiner(psz[aChars[i].nStart]))
+        {
+            i++;
+            continue;
+        }
+        size_t nEnd = i;
+        BOOL bFallback = FALSE;
+        for (; nEnd < aChars.size() && !IsJoiner(psz[aChars[nEnd].nStart]); nEnd++)
+            bFallback |= aChars[nEnd].nFace != FACE_SELECTED;
+        if (!bFallback)
+        {
+            i = nEnd;
+            continue;
+        }
+        // The faces in order of preference: the last word's, then the list's.
+        for (int nTry = -1; m_apszFaces[nTry + 1] != NULL; nTry++)
+        {
+            int nFace = nTry < 0 ? nWordFace : nTry;
+            if (nFace == FACE_SELECTED)
+                continue;
+            size_t j = i;
+            while (j < nEnd && FaceCovers(hDC, nFace, aChars[j].dwCode, psz + aChars[j].nStart, aChars[j].nLength))
+                j++;
+            if (j < nEnd)
+                continue;
+            for (j = i; j < nEnd; j++)
+                aChars[j].nFace = nFace;
+            nWordFace = nFace;
+            break;
+        }
+        i = nEnd;
+    }
+
+    for (const CHARACTER& ch : aChars)
+    {
+        // A space or an ASCII punctuation mark goes with the piece before it, so that words of
+        // one script in another face are drawn and measured as one piece with the spaces and
+        // marks between them.
+        int nFace = IsJoiner(psz[ch.nStart]) && !aPieces.empty() ? aPieces.back().nFace : ch.nFace;
+        if (!aPieces.empty() && aPieces.back().nFace == nFace)
+            aPieces.back().nLength += ch.nLength;
+        else
+            aPieces.push_back({ ch.nStart, ch.nLength, nFace });
+    }
+}
+
+BOOL CFontFallback::IsInSelectedFont(HDC hDC, const WCHAR* psz, int n)
+{
+    std::vector<PIECE> aPieces;
+    if (MayNeedFallback(psz, n))
+        Split(hDC, psz, n, aPieces);
+    return IsPlain(psz, n, aPieces);
 }
 
 SIZE CFontFallback::Measure(HDC hDC, const WCHAR* psz, int n)
@@ -200,25 +377,15 @@ SIZE CFontFallback::Measure(HDC hDC, const WCHAR* psz, int n)
     std::vector<PIECE> aPieces;
     if (MayNeedFallback(psz, n))
         Split(hDC, psz, n, aPieces);
-    if (aPieces.size() <= 1 && (aPieces.empty() || aPieces[0].nFace == FACE_SELECTED))
+    if (IsPlain(psz, n, aPieces))
     {
         ::GetTextExtentPoint32W(hDC, psz, n, &size);
         return size;
     }
     // The line is as high as the selected font makes it, whatever the pieces' fonts.
-    TEXTMETRICW tm;
-    size.cy = ::GetTextMetricsW(hDC, &tm) ? tm.tmHeight : 0;
-    HFONT hSelected = m_hSelected;
+    size.cy = m_states.back().nHeight;
     for (const PIECE& piece : aPieces)
-    {
-        if (piece.nFace != FACE_SELECTED)
-            ::SelectObject(hDC, m_states.back().aFaceFonts[piece.nFace]);
-        SIZE sizePiece = { 0, 0 };
-        ::GetTextExtentPoint32W(hDC, psz + piece.nStart, piece.nLength, &sizePiece);
-        size.cx += sizePiece.cx;
-        if (piece.nFace != FACE_SELECTED)
-            ::SelectObject(hDC, hSelected);
-    }
+        size.cx += MeasurePiece(hDC, psz, piece).cx;
     return size;
 }
 
@@ -227,25 +394,26 @@ void CFontFallback::Draw(HDC hDC, int x, int y, const WCHAR* psz, int n)
     std::vector<PIECE> aPieces;
     if (MayNeedFallback(psz, n))
         Split(hDC, psz, n, aPieces);
-    if (aPieces.size() <= 1 && (aPieces.empty() || aPieces[0].nFace == FACE_SELECTED))
+    if (IsPlain(psz, n, aPieces))
     {
         ::TextOutW(hDC, x, y, psz, n);
         return;
     }
+    const FONT_STATE& state = m_states.back();
     HFONT hSelected = m_hSelected;
     for (const PIECE& piece : aPieces)
     {
-        int yPiece = y;
-        if (piece.nFace != FACE_SELECTED)
+        int cx = MeasurePiece(hDC, psz, piece).cx;
+        if (piece.nFace == FACE_SELECTED)
         {
-            ::SelectObject(hDC, m_states.back().aFaceFonts[piece.nFace]);
-            yPiece = y + m_nSelectedAscent - m_states.back().aFaceAscents[piece.nFace];
+            DrawPiece(hDC, x, y, psz + piece.nStart, piece.nLength);
         }
-        SIZE sizePiece = { 0, 0 };
-        ::GetTextExtentPoint32W(hDC, psz + piece.nStart, piece.nLength, &sizePiece);
-        ::TextOutW(hDC, x, yPiece, psz + piece.nStart, piece.nLength);
-        x += sizePiece.cx;
-        if (piece.nFace != FACE_SELECTED)
+        else
+        {
+            ::SelectObject(hDC, state.aFaceFonts[piece.nFace]);
+            DrawPiece(hDC, x, y + state.nAscent - state.aFaceAscents[piece.nFace], psz + piece.nStart, piece.nLength);
             ::SelectObject(hDC, hSelected);
+        }
+        x += cx;
     }
 }

@@ -19,6 +19,8 @@ public:
 
     SIZE Measure(HDC hDC, const WCHAR* psz, int n);
     void Draw(HDC hDC, int x, int y, const WCHAR* psz, int n);
+    // TRUE when the text is measured and drawn in the selected font alone, in one call.
+    BOOL IsInSelectedFont(HDC hDC, const WCHAR* psz, int n);
     // Deletes the fallback fonts and forgets every choice.
     void Reset();
 
@@ -34,27 +36,44 @@ protected:
     };
     enum { FACE_SELECTED = -1, FACE_UNKNOWN = -2 };
 
+    struct COVERAGE
+    {
+        DWORD dwChecked = 0, dwHas = 0;  // one bit per face index
+    };
     // What is known for one description of the selected font: the fallback fonts made at its
     // size and style, and the face chosen for each character met so far.
     struct FONT_STATE
     {
         LOGFONTW lf;
+        int nAscent, nHeight;                       // of the selected font itself
         std::vector<HFONT> aFaceFonts;              // by face index; NULL until made
         std::vector<int> aFaceAscents;
-        std::unordered_map<DWORD, int> choices;     // code point -> face index or FACE_SELECTED
+        std::unordered_map<DWORD, int> choices;     // code point -> first face that has it, or FACE_SELECTED
+        std::unordered_map<DWORD, COVERAGE> coverage;  // code point -> the faces asked, and those that have it
     };
-    enum { MAX_STATES = 8 };
+    enum { MAX_STATES = 16 };  // as many as a pass keeps run fonts
 
     std::vector<FONT_STATE> m_states;  // the most recently used last
-    HFONT m_hSelected;                 // the selected font of the text being split, and its ascent
-    int m_nSelectedAscent;
+    HFONT m_hSelected;                 // the selected font of the text being split
+    // Fallback pieces are measured in a memory DC of their own that keeps the last face font
+    // selected: selecting fonts into the paint DC back and forth costs more than the measuring.
+    HDC m_hMeasureDC;
+    HFONT m_hMeasureFont;              // the font selected into m_hMeasureDC, or NULL
 
     static BOOL MayNeedFallback(const WCHAR* psz, int n);
+    static BOOL IsJoiner(WCHAR ch);
+    static BOOL IsPlain(const WCHAR* psz, int n, const std::vector<PIECE>& aPieces);
+    static BOOL HasSurrogates(const WCHAR* psz, int n);
+    static BOOL ShapeGlyphs(HDC hDC, const WCHAR* psz, int n, std::vector<WORD>& aGlyphs);
+    void DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n);
     void UseSelectedFont(HDC hDC);
     void Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& aPieces);
     int Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
     HFONT FaceFont(HDC hDC, FONT_STATE& state, int nFace);
-    static void DeleteFonts(FONT_STATE& state);
+    BOOL FaceCovers(HDC hDC, int nFace, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
+    void DeleteFonts(FONT_STATE& state);
+    HDC MeasureDC(HFONT hFont);
+    SIZE MeasurePiece(HDC hDC, const WCHAR* psz, const PIECE& piece);
     static BOOL HasGlyph(HDC hDC, const WCHAR* pszUnits, int nUnits);
     static BOOL IsAnsiCharacter(const WCHAR* pszUnits, int nUnits);
 };

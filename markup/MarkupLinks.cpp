@@ -147,6 +147,7 @@ void CMarkupStatic::OnClicked()
 // through the Unicode launch when the target (UTF-8) is not ASCII.
 BOOL CMarkupStatic::GotoLink(LPCTSTR lpszTarget, int nShowCmd)
 {
+    MarkVisited(lpszTarget);
     const unsigned char* psz = (const unsigned char*)lpszTarget;
     if (_mbsnbicmp(psz, (const unsigned char*)"APP:", 4) == 0)
         return ExecuteAppCommand(lpszTarget + 4);

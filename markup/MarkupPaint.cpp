@@ -27,6 +27,8 @@ void CMarkupStatic::OnPaint()
 {
     CPaintDC dc(this);
     PaintPass(&dc);
+    AfterPass();
+    DrawLinkFocus(&dc);
 }
 
 // Parses the whole window text from its first character and draws it into pDC.
@@ -178,7 +180,8 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
     }
 
     if (m_bInAnchor)
-        AddLinkHotSpot(pDC, pass);
+        AddLinkHotSpot(pass);
+    ReadRun(pass);
     if (m_nHorizontalRules != 0)
         DrawRule(pDC, pass);
 
@@ -256,8 +259,7 @@ LONG CMarkupStatic::MeasurePendingWord(CMarkupPass& pass, int nWord)
     LOGFONTW lfRun = pass.lfRun;
     pass.lfRun = word.lf;
     pass.bRunFontMade = FALSE;
-    SIZE size = { 0, 0 };
-    MeasureText(pass.pDC->m_hDC, &pass, word.strWord.data(), (int)word.strWord.size(), size);
+    SIZE size = MeasureText(pass, word.strWord.data(), (int)word.strWord.size());
     pass.lfRun = lfRun;
     pass.bRunFontMade = FALSE;
     return size.cx;
@@ -389,12 +391,11 @@ CRunFontCache::ENTRY* CMarkupStatic::MakeRunFont(CMarkupPass& pass)
 }
 
 // One hot spot per link run: it ends where the run ended and reaches back by the whole run.
-void CMarkupStatic::AddLinkHotSpot(CDC* pDC, CMarkupPass& pass)
+void CMarkupStatic::AddLinkHotSpot(CMarkupPass& pass)
 {
     AddPendingWords(pass);
     std::wstring strRun = Utf8ToUtf16(pass.strRun, pass.strRun.GetLength());
-    SIZE size = { 0, 0 };
-    MeasureText(pDC->m_hDC, &pass, strRun.data(), (int)strRun.size(), size);
+    SIZE size = MeasureText(pass, strRun.data(), (int)strRun.size());
     RECT* pRect = new RECT;
     int nRight = AddSaturated(pass.rcText.left, pass.nX);
     pRect->left = SubtractSaturated(nRight, size.cx);
@@ -412,56 +413,68 @@ void CMarkupStatic::AddLinkHotSpot(CDC* pDC, CMarkupPass& pass)
     }
 }
 
-// The extent of n UTF-16 units in the run font (pPass) or in the font selected into hDC (no
-// pass), characters the font lacks in their covering faces: in a pass the sum of the run font's
-// cached widths, each learnt the first time the character is measured in that font.
-void CMarkupStatic::MeasureText(HDC hDC, CMarkupPass* pPass, const WCHAR* psz, int n, SIZE& size)
+// The extent of n UTF-16 units in the run font, characters it lacks in their covering faces.
+SIZE CMarkupStatic::MeasureText(CMarkupPass& pass, const WCHAR* psz, int n)
 {
-    if (pPass == NULL)
+    SIZE size = { 0, 0 };
+    if (!SumWidths(pass.pDC->m_hDC, pass, psz, n, size))
+        size = MeasureWhole(pass.pDC->m_hDC, &pass, psz, n);
+    return size;
+}
+
+// The extent as the platform gives it, in the run font (pPass) or the font selected into hDC.
+SIZE CMarkupStatic::MeasureWhole(HDC hDC, CMarkupPass* pPass, const WCHAR* psz, int n)
+{
+    if (pPass != NULL)
     {
-        size = m_fallback.Measure(hDC, psz, n);
-        return;
-    }
-    CRunFontCache::ENTRY* pFont = RunFont(*pPass);
-    if (pFont == NULL || !pPass->bMeasureByWidths || CRunFontCache::HasSurrogate(psz, n))
-    {
+        RunFont(*pPass);
         UseFont(*pPass, (HFONT)m_font.m_hObject);
-        size = m_fallback.Measure(hDC, psz, n);
-        return;
     }
+    return m_fallback.Measure(hDC, psz, n);
+}
+
+// The extent of a text all drawn in the run font itself, as the sum of the run font's cached
+// widths, each learnt the first time the character is measured in that font. FALSE when the
+// widths cannot stand for the platform's measure: a character drawn in a covering face or of
+// two units, or a DC that scales or spaces the text.
+BOOL CMarkupStatic::SumWidths(HDC hDC, CMarkupPass& pass, const WCHAR* psz, int n, SIZE& size)
+{
+    CRunFontCache::ENTRY* pFont = RunFont(pass);
+    if (pFont == NULL || !pass.bMeasureByWidths)
+        return FALSE;
     size.cy = pFont->tm.tmHeight;
-    if (CRunFontCache::TextWidth(*pFont, psz, n, size.cx))
-        return;
-    UseFont(*pPass, pFont->hFont);
+    CRunFontCache::WIDTHS widths = CRunFontCache::TextWidth(*pFont, psz, n, size.cx);
+    if (widths != CRunFontCache::WIDTHS_UNKNOWN)
+        return widths == CRunFontCache::WIDTHS_KNOWN;
+    UseFont(pass, pFont->hFont);
     LearnWidths(hDC, *pFont, psz, n);
-    if (!CRunFontCache::TextWidth(*pFont, psz, n, size.cx))
-        size = m_fallback.Measure(hDC, psz, n);
+    return CRunFontCache::TextWidth(*pFont, psz, n, size.cx) == CRunFontCache::WIDTHS_KNOWN;
 }
 
 // Learns the widths of the characters of the text in the font selected into hDC (the entry's).
 // Text extents add up character by character: the partial extents of a text in one font give
-// them all at once; a character that may be drawn in a covering face is measured alone.
+// them all at once. A character the font lacks is marked as drawn in a covering face instead.
 void CMarkupStatic::LearnWidths(HDC hDC, CRunFontCache::ENTRY& font, const WCHAR* psz, int n)
 {
-    BOOL bPlain = TRUE;
-    for (int i = 0; i < n && bPlain; i++)
-        bPlain = psz[i] < 0xA0;
-    if (bPlain)
-    {
-        std::vector<int> anExtents(n > 0 ? n : 1);
-        SIZE size = { 0, 0 };
-        if (!::GetTextExtentExPointW(hDC, psz, n, 0, NULL, anExtents.data(), &size))
-            return;
-        for (int i = 0; i < n; i++)
-            CRunFontCache::SetWidth(font, psz[i], anExtents[i] - (i > 0 ? anExtents[i - 1] : 0));
-        return;
-    }
+    BOOL bCovered = FALSE;
     for (int i = 0; i < n; i++)
     {
         LONG cx;
-        if (!CRunFontCache::TextWidth(font, psz + i, 1, cx))
-            CRunFontCache::SetWidth(font, psz[i], m_fallback.Measure(hDC, psz + i, 1).cx);
+        if (psz[i] >= 0xA0 && CRunFontCache::TextWidth(font, psz + i, 1, cx) == CRunFontCache::WIDTHS_UNKNOWN &&
+            !m_fallback.IsInSelectedFont(hDC, psz + i, 1))
+        {
+            CRunFontCache::SetWidth(font, psz[i], CRunFontCache::WIDTH_COVERED);
+            bCovered = TRUE;
+        }
     }
+    if (bCovered || n <= 0)
+        return;
+    std::vector<int> anExtents(n);
+    SIZE size = { 0, 0 };
+    if (!::GetTextExtentExPointW(hDC, psz, n, 0, NULL, anExtents.data(), &size))
+        return;
+    for (int i = 0; i < n; i++)
+        CRunFontCache::SetWidth(font, psz[i], anExtents[i] - (i > 0 ? anExtents[i - 1] : 0));
 }
 
 // A rule across the whole client width at the top of the current line, then the text below it.

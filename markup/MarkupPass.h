@@ -59,6 +59,9 @@ struct CMarkupPass
     // none): the front only moves on, so a later search from before that place finds it again.
     TCHAR achFound[2];
     int anFound[2];
+    // Anchors opened so far, and the one whose link the reader last added to.
+    int nAnchor = 0;
+    int nReadAnchor = 0;
 
     CMarkupPass() : nPendingKnown(0), achFound{ 0, 0 }, anFound{ -1, -1 } {}
 

@@ -3,6 +3,7 @@
 #include "ColorText.h"
 #include "Utf8Text.h"
 #include <vector>
+#include "AccessibleControl.h"
 
 BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_WM_ERASEBKGND()
@@ -11,6 +12,14 @@ BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_WM_SETCURSOR()
     ON_WM_DESTROY()
     ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
+    ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
+    ON_MESSAGE(WM_KEYDOWN, OnKeyDown)
+    ON_MESSAGE(WM_SETFOCUS, OnSetFocus)
+    ON_MESSAGE(WM_KILLFOCUS, OnFocusCueChange)
+    ON_MESSAGE(WM_UPDATEUISTATE, OnFocusCueChange)
+    ON_MESSAGE(WM_SETTEXT, OnSetText)
+    ON_MESSAGE(WM_GETOBJECT, OnGetObject)
+    ON_REGISTERED_MESSAGE(WM_ACC_DEFAULT_ACTION, OnAccDefaultAction)
 END_MESSAGE_MAP()
 
 CMarkupStatic::CMarkupStatic()
@@ -20,11 +29,15 @@ CMarkupStatic::CMarkupStatic()
     m_hLinkCursor = NULL;
     m_paAppCommands = NULL;
     m_nAppCommands = 0;
+    m_bTextRead = FALSE;
+    m_nFocusLink = 0;
+    m_pAccessible = NULL;
     m_nLeftMargin = m_nRightMargin = 0;
     m_nCurrentY = 0;
     ZeroMemory(&m_lfRunFontsBase, sizeof(m_lfRunFontsBase));
     ZeroMemory(&m_runFontsDC, sizeof(m_runFontsDC));
     m_bLinkOrderValid = FALSE;
+    m_bTextUtf8Read = FALSE;
     m_aLinkRects.SetSize(0);
     m_aLinkURLs.SetSize(0);
     m_hLinkCursor = AfxLoadHandCursor();
@@ -34,6 +47,7 @@ CMarkupStatic::CMarkupStatic()
 
 CMarkupStatic::~CMarkupStatic()
 {
+    CAccessibleControl::Release(m_pAccessible);
     ResetState();  // m_font then owns the one font left, and deletes it
     if (m_hLinkCursor != NULL)
     {
@@ -70,6 +84,9 @@ void CMarkupStatic::RemoveLinks()
     m_aLinkRects.SetSize(0);
     m_aLinkURLs.SetSize(0);
     m_bLinkOrderValid = FALSE;
+    m_aLinks.clear();
+    m_strReadText.Empty();
+    m_aRunLines.clear();
 }
 
 void CMarkupStatic::PreSubclassWindow()
@@ -89,6 +106,7 @@ void CMarkupStatic::OnDestroy()
         KillTimer(HOVER_TIMER_ID);
     m_bTimerRunning = FALSE;
     EmptyRunFonts();
+    CAccessibleControl::Release(m_pAccessible);
     CStatic::OnDestroy();
 }
 
@@ -97,6 +115,7 @@ void CMarkupStatic::SetWindowText(LPCTSTR lpszString)
     ResetState();
     CStatic::SetWindowText(lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    GetLinkCount();  // reads a text that was not painted, for the tab stop
 }
 
 void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
@@ -110,10 +129,13 @@ void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
 // The window's text in UTF-8. A window keeps its text as Unicode: an ANSI text set through the
 // ANSI calls reads back as the window converted it, with the ANSI code page. It is read without a
 // message, which would pass the ANSI procedures of the class library and lose what the ANSI code
-// page cannot hold.
-CString CMarkupStatic::GetWindowTextUtf8() const
+// page cannot hold; and only once after each WM_SETTEXT, since a long text takes time to copy.
+const CString& CMarkupStatic::GetWindowTextUtf8()
 {
-    std::vector<WCHAR> buffer(256);
+    if (m_bTextUtf8Read)
+        return m_strTextUtf8;
+    // The length message gives the size to start with; the text itself decides.
+    std::vector<WCHAR> buffer(::GetWindowTextLengthW(m_hWnd) + 2);
     int nLength;
     for (;;)
     {
@@ -123,7 +145,9 @@ CString CMarkupStatic::GetWindowTextUtf8() const
         buffer.resize(buffer.size() * 2);
     }
     std::string str = Utf16ToUtf8(buffer.data(), nLength > 0 ? nLength : 0);
-    return CString(str.data(), (int)str.size());
+    m_strTextUtf8 = CString(str.data(), (int)str.size());
+    m_bTextUtf8Read = TRUE;
+    return m_strTextUtf8;
 }
 
 COLORREF CMarkupStatic::SetBkColor(COLORREF crColor)

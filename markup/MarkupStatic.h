@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CAccessibleControl;
+
 // One entry of a markup control's app-command table: a link target "APP:<pszCommand>" sends
 // uMessage with wParam (and an lParam of 0) to hWnd. The name text is not copied.
 struct APP_COMMAND
@@ -43,6 +45,24 @@ public:
     void SetLogFont(const LOGFONT* pLogFont);
     // Copies the records (not the command names they point to); NULL removes the table.
     void SetAppCommands(APP_COMMAND* pCommands, int nCommands);
+
+    // One link as the last pass read it: all runs between an A HREF and its end are one link.
+    struct LINK
+    {
+        CString strTarget;          // the HREF, as a click passes it to GotoLink
+        CString strText;            // its text as read (tags removed, entities decoded)
+        std::vector<RECT> aRects;   // its hot spots in client coordinates, runs side by side merged
+    };
+    // The text as a reader reads it and the links, from the last pass (a pass is run first when
+    // the text changed since).
+    const CString& GetReadText();
+    int GetLinkCount();
+    const LINK* GetLink(int nLink);
+    // The link that has the keyboard focus (or gets it with the control); -1 without links.
+    int GetFocusLink();
+    BOOL IsLinkVisited(int nLink);
+    // Does what a click on the link does.
+    BOOL FollowLink(int nLink);
 
 protected:
     // One row of the entity table shared by all controls.
@@ -103,6 +123,15 @@ protected:
     std::vector<LONG> m_anLinkRightReach;
     std::vector<int> m_anLinkLineStart;
     BOOL m_bLinkOrderValid;
+    CString m_strTextUtf8;       // the window text in UTF-8, once m_bTextUtf8Read
+    BOOL m_bTextUtf8Read;        // FALSE from every WM_SETTEXT until the next pass reads the text
+    std::vector<LINK> m_aLinks;      // the links the last pass read, in the order of the text
+    CString m_strReadText;           // the whole text as the last pass read it
+    BOOL m_bTextRead;                // m_aLinks and m_strReadText belong to the window text
+    int m_nFocusLink;                // index in m_aLinks of the focused link; 0 after a new text
+    CStringArray m_aVisitedTargets;  // targets followed since the text was set
+    CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
+    std::vector<RECT> m_aRunLines;   // pass: the lines of the link run being laid out, one per line
 
     virtual void PreSubclassWindow() override;
 
@@ -134,9 +163,11 @@ protected:
     void UseRunFontAndColours(CMarkupPass& pass);
     void UseFont(CMarkupPass& pass, HFONT hFont);
     void UseRunColours(CMarkupPass& pass);
-    void MeasureText(HDC hDC, CMarkupPass* pPass, const WCHAR* psz, int n, SIZE& size);
+    SIZE MeasureText(CMarkupPass& pass, const WCHAR* psz, int n);
+    SIZE MeasureWhole(HDC hDC, CMarkupPass* pPass, const WCHAR* psz, int n);
+    BOOL SumWidths(HDC hDC, CMarkupPass& pass, const WCHAR* psz, int n, SIZE& size);
     void LearnWidths(HDC hDC, CRunFontCache::ENTRY& font, const WCHAR* psz, int n);
-    void AddLinkHotSpot(CDC* pDC, CMarkupPass& pass);
+    void AddLinkHotSpot(CMarkupPass& pass);
     void DrawRule(CDC* pDC, CMarkupPass& pass);
     static BOOL ClipRuleToClient(const CRect& rcClient, int& nWidth, int& y);
     static BOOL IsRuleOutside(const RECT& rcClient, int nWidth, int y);
@@ -165,12 +196,14 @@ protected:
     void DrawLine(HDC hDC, CMarkupPass* pPass, const std::wstring& strLine, const RECT& rc, int x, int cy,
                   BOOL bMore);
     std::wstring GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed);
+    void AppendNextWord(LPCTSTR& lpsz, BOOL& bLineFeed, std::wstring& strWord);
     static WCHAR DecodeEntity(TCHAR cCode);
+    static WCHAR DecodePlaceholder(LPCTSTR& lpsz);
     static CString ReplaceEntities(const CString& strText);
     static const ENTITY* FindEntityAt(LPCTSTR psz, int nLength);
     static int ReadNumericReference(LPCTSTR psz, int nLength, DWORD& dwCode);
     static void AppendCharacterReference(std::string& strResult, DWORD dwCode);
-    CString GetWindowTextUtf8() const;
+    const CString& GetWindowTextUtf8();
 
     // Links
     int FindLinkAt(POINT ptScreen);
@@ -181,10 +214,32 @@ protected:
 
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnPaint();
+    afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnDestroy();
     afx_msg void OnClicked();
+
+    // Reading the text for the keyboard and screen readers (MarkupRead.cpp)
+    void ReadRun(CMarkupPass& pass);
+    void NoteLinkLine(int x, const SIZE& sizeLine);
+    static void AddLinkRect(LINK& link, const RECT& rc);
+    void ReadPass();
+    void AfterPass();
+    void MarkVisited(LPCTSTR lpszTarget);
+
+    // Keyboard focus (MarkupFocus.cpp)
+    void SetFocusLink(int nLink);
+    void DrawLinkFocus(CDC* pDC);
+    afx_msg LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFocusCueChange(WPARAM wParam, LPARAM lParam);
+
+    // Screen readers (MarkupAccessible.cpp)
+    static CAccessibleControl* CreateAccessible(HWND hWnd, void* pControl);
+    afx_msg LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAccDefaultAction(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -266,6 +266,7 @@ void CMarkupStatic::DoAnchorTag(CMarkupPass& pass, int nTagLength)
     pass.RemoveFront(nGreater + 1);
     pass.nRemaining = pass.FrontLength();
     m_bInAnchor = TRUE;
+    pass.nAnchor++;
 }
 
 // The HR tag (nTagLength characters): one more rule, drawn by the line-break run it leaves.

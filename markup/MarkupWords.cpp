@@ -148,16 +148,44 @@ WCHAR CMarkupStatic::DecodeEntity(TCHAR cCode)
     return ' ';
 }
 
+// The character of the placeholder whose code lpsz points at; lpsz is left at its last byte. A
+// marker typed before a character that is no code stands, with that character, for a space.
+WCHAR CMarkupStatic::DecodePlaceholder(LPCTSTR& lpsz)
+{
+    TCHAR ch = *lpsz;
+    if (ch == NUMERIC_CODE && IsContinuation(lpsz[1]) && IsContinuation(lpsz[2]))
+    {
+        WCHAR wch = (WCHAR)((((BYTE)lpsz[1] & 0x3F) << 6) | ((BYTE)lpsz[2] & 0x3F));
+        lpsz += 2;
+        return wch;
+    }
+    if ((BYTE)ch >= 0x80)
+    {
+        const unsigned char* p = (const unsigned char*)lpsz;
+        DecodeUtf8(p, p + 4);
+        lpsz = (LPCTSTR)p - 1;
+        return L' ';
+    }
+    return DecodeEntity(ch);
+}
+
 // A word runs up to and including the next space, or up to a line feed (which becomes its
 // trailing space), or to the end. CR is dropped; a placeholder becomes its character, and its
 // code byte (never a space) does not end the word. The text is UTF-8; the word is UTF-16, and a
 // character is always taken whole.
 std::wstring CMarkupStatic::GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed)
 {
-    bLineFeed = FALSE;
     std::wstring strWord;
+    AppendNextWord(lpsz, bLineFeed, strWord);
+    return strWord;
+}
+
+// GetNextWord, appending the word to strWord.
+void CMarkupStatic::AppendNextWord(LPCTSTR& lpsz, BOOL& bLineFeed, std::wstring& strWord)
+{
+    bLineFeed = FALSE;
     if (*lpsz == '\0')
-        return strWord;
+        return;
     for (;;)
     {
         if (*lpsz == '\r')
@@ -180,23 +208,7 @@ std::wstring CMarkupStatic::GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed)
             ch = *lpsz;
             if (ch == '\0')
                 break;
-            if (ch == NUMERIC_CODE && IsContinuation(lpsz[1]) && IsContinuation(lpsz[2]))
-            {
-                strWord += (WCHAR)((((BYTE)lpsz[1] & 0x3F) << 6) | ((BYTE)lpsz[2] & 0x3F));
-                lpsz += 2;
-            }
-            else if ((BYTE)ch >= 0x80)
-            {
-                // A marker typed before a character that is not a code stands for a space with it.
-                const unsigned char* p = (const unsigned char*)lpsz;
-                DecodeUtf8(p, p + 4);
-                lpsz = (LPCTSTR)p - 1;
-                strWord += L' ';
-            }
-            else
-            {
-                strWord += DecodeEntity(ch);
-            }
+            strWord += DecodePlaceholder(lpsz);
         }
         else if ((BYTE)ch >= 0x80)
         {
@@ -212,7 +224,6 @@ std::wstring CMarkupStatic::GetNextWord(LPCTSTR& lpsz, BOOL& bLineFeed)
         if (ch == ' ' || *lpsz == '\0')
             break;
     }
-    return strWord;
 }
 
 // Lays the run out from x on the current line: each pass of the loop measures one line, then
@@ -245,6 +256,8 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x, CMarkupPa
         if (!MeasureLine(hDC, pPass, lpsz, strLine, rc, x, sizeLine, bLineFeed))
             break;
         nResult = AddSaturated(x, sizeLine.cx);
+        if (m_bInAnchor)
+            NoteLinkLine(AddSaturated(rc.left, x), sizeLine);
         DrawLine(hDC, pPass, strLine, rc, x, sizeLine.cy, *lpsz != '\0' || bLineFeed);
         x = 0;
         if (pPass == NULL)
@@ -264,33 +277,41 @@ int CMarkupStatic::DrawRun(HDC hDC, LPCTSTR lpszText, RECT& rc, int x, CMarkupPa
 BOOL CMarkupStatic::MeasureLine(HDC hDC, CMarkupPass* pPass, LPCTSTR& lpsz, std::wstring& strLine, const RECT& rc, int x,
                                 SIZE& sizeLine, BOOL& bLineFeed)
 {
-    // Each word is measured once: the extent of a line is the sum of those of its words (text
-    // extents add up, character by character). Without a pass the line is measured with each
-    // word added, as the platform gives it.
+    // In a pass a word in the run font alone is measured once, from the cached widths: the extent
+    // of such a line is the sum of those of its words (text extents add up, character by
+    // character). Once the line holds a character of a covering face, and always without a pass,
+    // the line is measured whole with each word added, as the platform gives it: the faces of a
+    // word's neighbours decide how it is drawn. A line is not measured again for drawing, except
+    // for one of leading spaces only that the next word did not join.
     BOOL bLineMeasured = FALSE;
+    BOOL bSumming = pPass != NULL;  // sizeLine (once measured) is the sum of the widths of strLine
+    std::wstring strTry;
     for (;;)
     {
         LPCTSTR lpszWord = lpsz;
-        std::wstring strWord = GetNextWord(lpsz, bLineFeed);
+        size_t nLine = strLine.size();
+        strTry.assign(strLine);
+        AppendNextWord(lpsz, bLineFeed, strTry);
         SIZE size = { 0, 0 };
-        if (pPass != NULL)
+        SIZE sizeWord = { 0, 0 };
+        if (bSumming && !bLineMeasured)
+            bLineMeasured = bSumming = SumWidths(hDC, *pPass, strLine.data(), (int)nLine, sizeLine);
+        if (bSumming)
+            bSumming = SumWidths(hDC, *pPass, strTry.data() + nLine, (int)(strTry.size() - nLine), sizeWord);
+        if (bSumming)
         {
-            if (!bLineMeasured)
-                MeasureText(hDC, pPass, strLine.data(), (int)strLine.size(), sizeLine);
-            MeasureText(hDC, pPass, strWord.data(), (int)strWord.size(), size);
-            size.cx = AddSaturated(sizeLine.cx, size.cx);
-            bLineMeasured = TRUE;
+            size.cx = AddSaturated(sizeLine.cx, sizeWord.cx);
+            size.cy = sizeWord.cy;
         }
         else
         {
-            std::wstring strTry = strLine + strWord;
-            size = m_fallback.Measure(hDC, strTry.data(), (int)strTry.size());
+            size = MeasureWhole(hDC, pPass, strTry.data(), (int)strTry.size());
         }
         // Too wide when the line would end less than 3 pixels before the right edge.
         BOOL bTooWide = size.cx >= (long long)rc.right - rc.left - x - 2;
         if (!bTooWide || strLine.empty())
         {
-            strLine += strWord;
+            strLine.swap(strTry);
             sizeLine = size;
             bLineMeasured = TRUE;
             bTooWide = FALSE;
@@ -306,7 +327,7 @@ BOOL CMarkupStatic::MeasureLine(HDC hDC, CMarkupPass* pPass, LPCTSTR& lpsz, std:
     if (strLine.empty())
         return FALSE;
     if (!bLineMeasured)
-        sizeLine = m_fallback.Measure(hDC, strLine.data(), (int)strLine.size());
+        sizeLine = MeasureWhole(hDC, pPass, strLine.data(), (int)strLine.size());
     return TRUE;
 }
 

@@ -75,47 +75,44 @@ void CRunFontCache::DeleteAllExcept(HFONT hKeep)
     m_nLastFound = 0;
 }
 
-BOOL CRunFontCache::TextWidth(const ENTRY& entry, const WCHAR* psz, int n, LONG& cx)
+CRunFontCache::WIDTHS CRunFontCache::TextWidth(const ENTRY& entry, const WCHAR* psz, int n, LONG& cx)
 {
     long long nWidth = 0;
+    WIDTHS result = WIDTHS_KNOWN;
     for (int i = 0; i < n; i++)
     {
         WCHAR ch = psz[i];
-        int nChar = -1;
+        int nChar = WIDTH_UNKNOWN;
+        if (ch >= 0xD800 && ch <= 0xDFFF)
+            return WIDTHS_NONE;
         if (ch < 256)
         {
             nChar = entry.aWidths[ch];
         }
-        else if (ch < 0xD800 || ch > 0xDFFF)
+        else
         {
             auto found = entry.otherWidths.find(ch);
             if (found != entry.otherWidths.end())
                 nChar = found->second;
         }
+        if (nChar == WIDTH_COVERED)
+            return WIDTHS_NONE;
         if (nChar < 0)
-            return FALSE;
-        nWidth += nChar;
+            result = WIDTHS_UNKNOWN;
+        else
+            nWidth += nChar;
     }
-    cx = nWidth > 0x7FFFFFFF ? 0x7FFFFFFF : (LONG)nWidth;
-    return TRUE;
+    if (result == WIDTHS_KNOWN)
+        cx = nWidth > 0x7FFFFFFF ? 0x7FFFFFFF : (LONG)nWidth;
+    return result;
 }
 
 void CRunFontCache::SetWidth(ENTRY& entry, WCHAR ch, int nWidth)
 {
-    if (nWidth < 0)
+    if (nWidth < 0 && nWidth != WIDTH_COVERED)
         return;
     if (ch < 256)
         entry.aWidths[ch] = nWidth;
     else
         entry.otherWidths[ch] = nWidth;
-}
-
-BOOL CRunFontCache::HasSurrogate(const WCHAR* psz, int n)
-{
-    for (int i = 0; i < n; i++)
-    {
-        if (psz[i] >= 0xD800 && psz[i] <= 0xDFFF)
-            return TRUE;
-    }
-    return FALSE;
 }

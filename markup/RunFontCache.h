@@ -18,12 +18,16 @@ public:
         LOGFONTW lf;     // the description the font was made from
         HFONT hFont;
         TEXTMETRICW tm;  // its metrics in the DC it was made for
-        // The advance width of each character as the text is measured (in the face that draws
-        // it), -1 (or absent) until a text holding it was measured.
+        // The advance width of each character in this font, WIDTH_UNKNOWN (or absent) until a
+        // text holding it was measured, WIDTH_COVERED for one the font lacks.
         int aWidths[256];
         std::unordered_map<WCHAR, int> otherWidths;
     };
     enum { MAX_FONTS = 32 };
+    enum { WIDTH_UNKNOWN = -1, WIDTH_COVERED = -2 };
+    // What the widths of a text say: its width, that one is not known yet, or that they cannot
+    // give it (a character the font lacks, or one of two units, measured whole).
+    enum WIDTHS { WIDTHS_KNOWN, WIDTHS_UNKNOWN, WIDTHS_NONE };
 
     CRunFontCache() : m_nFonts(0), m_nNextReplaced(0), m_nLastFound(0) {}
 
@@ -39,11 +43,9 @@ public:
     BOOL IsEmpty() const { return m_nFonts == 0; }
 
     // The width of n UTF-16 units in the entry's font, as the text is measured: the sum of their
-    // widths. FALSE when the width of one is not known yet, or the text holds a surrogate (a
-    // character of two units, measured whole).
-    static BOOL TextWidth(const ENTRY& entry, const WCHAR* psz, int n, LONG& cx);
+    // widths (cx is set only for WIDTHS_KNOWN).
+    static WIDTHS TextWidth(const ENTRY& entry, const WCHAR* psz, int n, LONG& cx);
     static void SetWidth(ENTRY& entry, WCHAR ch, int nWidth);
-    static BOOL HasSurrogate(const WCHAR* psz, int n);
 
 private:
     ENTRY m_aEntries[MAX_FONTS];

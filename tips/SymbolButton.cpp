@@ -1,11 +1,14 @@
 // CSymbolButton: a push button that shows one glyph of a symbol font.
 #include "SymbolButton.h"
+#include "AccessibleControl.h"
 
 BEGIN_MESSAGE_MAP(CSymbolButton, CButton)
+    ON_MESSAGE(WM_GETOBJECT, OnGetObject)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CSymbolButton::CSymbolButton()
-    : m_nSymbol(180)
+    : m_nSymbol(180), m_pAccessible(NULL)
 {
     ZeroMemory(&m_lf, sizeof(m_lf));
     m_lf.lfHeight = -30;
@@ -17,6 +20,7 @@ CSymbolButton::CSymbolButton()
 
 CSymbolButton::~CSymbolButton()
 {
+    CAccessibleControl::Release(m_pAccessible);
     m_font.DeleteObject();
 }
 

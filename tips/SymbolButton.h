@@ -3,6 +3,8 @@
 
 #include "afxwin.h"
 
+class CAccessibleControl;
+
 // A push button whose caption is one character of a symbol font, so that it shows a single glyph.
 // The button owns the font; the standard push button draws it.
 class CSymbolButton : public CButton
@@ -14,17 +16,27 @@ public:
     // Both need the button's window: call them after the button is attached.
     void SetSymbolFont(int nPointSize, LPCTSTR lpszFaceName, UINT nSymbol);
     void SetSymbol(UINT nSymbol);
+    // What a screen reader announces instead of the glyph's character.
+    void SetAccessibleName(LPCTSTR lpszName);
+    const CString& GetAccessibleName() const { return m_strAccessibleName; }
 
 protected:
     LOGFONT m_lf;     // description of the glyph font
     UINT m_nSymbol;   // glyph code; only its low byte is shown
     CFont m_font;     // made from m_lf, owned
+    CString m_strAccessibleName;        // empty: the caption, as for any button
+    CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
 
     virtual void PreSubclassWindow() override;
 
     void RecreateFont();
     int PointsToHeight(int nPointSize);
     void ShowSymbol();
+
+    // Screen readers (SymbolButtonAccessible.cpp)
+    static CAccessibleControl* CreateAccessible(HWND hWnd, void* pButton);
+    afx_msg LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -64,6 +64,8 @@ BOOL CTipDlg::OnInitDialog()
 
     m_btnPrevTip.SetSymbolFont(16, "Wingdings", 239);  // hollow arrow pointing left
     m_btnNextTip.SetSymbolFont(16, "Wingdings", 240);  // hollow arrow pointing right
+    NameSymbolButtons();
+    ArrangeTabOrder();
 
     m_bShowWindow = m_bShowAtStartup != 0;
     m_chkShowAtStartup.SetCheck(m_bShowAtStartup ? BST_CHECKED : BST_UNCHECKED);
@@ -195,6 +197,33 @@ void CTipDlg::ShowTipText()
         return;
     }
     m_wndTipText.SetWindowTextW(Utf8ToUtf16(m_strTipText, m_strTipText.GetLength()).c_str());
+}
+
+// Screen readers announce the arrows by these names, not by their Wingdings characters.
+void CTipDlg::NameSymbolButtons()
+{
+    CString strName;
+    strName.LoadString(IDS_TIP_NEXT_NAME);
+    m_btnNextTip.SetAccessibleName(strName);
+    strName.LoadString(IDS_TIP_PREV_NAME);
+    m_btnPrevTip.SetAccessibleName(strName);
+}
+
+// Tab goes Close, check box, the arrows from left to right, then the tip's links; the first of
+// them, Close, also gets the focus when the dialog opens. Controls the template lacks are skipped.
+void CTipDlg::ArrangeTabOrder()
+{
+    static const int s_aOrder[] = { IDOK, IDC_SHOW_AT_STARTUP, IDC_TIP_PREV, IDC_TIP_NEXT, IDC_TIPSTRING };
+    HWND hWndAfter = NULL;
+    for (int nID : s_aOrder)
+    {
+        HWND hWndItem = ::GetDlgItem(m_hWnd, nID);
+        if (hWndItem == NULL)
+            continue;
+        if (hWndAfter != NULL)
+            ::SetWindowPos(hWndItem, hWndAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        hWndAfter = hWndItem;
+    }
 }
 
 void CTipDlg::UpdateHeader(BOOL bDidYouKnow)

@@ -69,6 +69,8 @@ protected:
     void InitTipText();
     void UpdateHeader(BOOL bDidYouKnow);
     void ShowTipText();
+    void ArrangeTabOrder();
+    void NameSymbolButtons();
 
     // Side panel
     void DrawSidePanel(CDC* pDC);

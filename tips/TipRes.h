@@ -14,3 +14,5 @@
 #define IDC_TIPSTRING               1008
 #define IDC_TIP_PREV                1009
 #define IDC_HEADER                  1010
+#define IDS_TIP_NEXT_NAME           1011
+#define IDS_TIP_PREV_NAME           1012

@@ -87,14 +87,14 @@ PROFILE_HOOK(CPaintProfile::CAT_ENDPAINT, BOOL, EndPaint, (HWND h, const PAINTST
 PROFILE_HOOK(CPaintProfile::CAT_FILL, BOOL, ExtTextOutA,
              (HDC h, int x, int y, UINT o, const RECT* r, LPCSTR s, UINT c, const INT* d), (h, x, y, o, r, s, c, d))
 PROFILE_HOOK(CPaintProfile::CAT_WINDOWTEXT, int, GetWindowTextLengthA, (HWND h), (h))
-PROFILE_HOOK(CPaintProfile::CAT_WINDOWTEXT, int, GetWindowTextA, (HWND h, LPSTR s, int n), (h, s, n))
+PROFILE_HOOK(CPaintProfile::CAT_WINDOWTEXT, int, InternalGetWindowText, (HWND h, LPWSTR s, int n), (h, s, n))
 PROFILE_HOOK(CPaintProfile::CAT_WINDOWTEXT, LRESULT, SendMessageA, (HWND h, UINT m, WPARAM w, LPARAM l), (h, m, w, l))
 PROFILE_HOOK(CPaintProfile::CAT_WINDOWTEXT, BOOL, GetClientRect, (HWND h, LPRECT r), (h, r))
-PROFILE_HOOK(CPaintProfile::CAT_FONTCREATE, HFONT, CreateFontIndirectA, (const LOGFONTA* p), (p))
+PROFILE_HOOK(CPaintProfile::CAT_FONTCREATE, HFONT, CreateFontIndirectW, (const LOGFONTW* p), (p))
 PROFILE_HOOK(CPaintProfile::CAT_FONTCREATE, BOOL, DeleteObject, (HGDIOBJ h), (h))
 PROFILE_HOOK(CPaintProfile::CAT_FONTLOOKUP, int, GetObjectA, (HANDLE h, int c, LPVOID p), (h, c, p))
 PROFILE_HOOK(CPaintProfile::CAT_SELECT, HGDIOBJ, SelectObject, (HDC h, HGDIOBJ o), (h, o))
-PROFILE_HOOK(CPaintProfile::CAT_METRICS, BOOL, GetTextMetricsA, (HDC h, LPTEXTMETRICA p), (h, p))
+PROFILE_HOOK(CPaintProfile::CAT_METRICS, BOOL, GetTextMetricsW, (HDC h, LPTEXTMETRICW p), (h, p))
 PROFILE_HOOK(CPaintProfile::CAT_DCSTATE, COLORREF, SetTextColor, (HDC h, COLORREF c), (h, c))
 PROFILE_HOOK(CPaintProfile::CAT_DCSTATE, COLORREF, SetBkColor, (HDC h, COLORREF c), (h, c))
 PROFILE_HOOK(CPaintProfile::CAT_DCSTATE, BOOL, SetTextJustification, (HDC h, int e, int n), (h, e, n))
@@ -112,7 +112,7 @@ PROFILE_COUNT_CDECL(CPaintProfile::CAT_COLOURCOMPARE, int, _mbsicmp, (const unsi
 PROFILE_COUNT_CDECL(CPaintProfile::CAT_HEAP, void*, malloc, (size_t n), (n))
 PROFILE_COUNT_CDECL(CPaintProfile::CAT_HEAP, void*, realloc, (void* p, size_t n), (p, n))
 PROFILE_COUNT_CDECL(CPaintProfile::CAT_HEAP, void, free, (void* p), (p))
-int (WINAPI* s_pfnlstrcmpA)(LPCSTR, LPCSTR);
+int (WINAPI* s_pfnlstrcmpA)(LPCSTR, LPCSTR) = ::lstrcmpA;  // no longer imported by the control
 int WINAPI HooklstrcmpA(LPCSTR a, LPCSTR b)
 {
     if (s_bActive)
@@ -166,8 +166,8 @@ BOOL WINAPI HookEndPaintMarked(HWND h, const PAINTSTRUCT* p)
     return bResult;
 }
 
-BOOL (WINAPI* s_pfnGetTextExtentPoint32A)(HDC, LPCSTR, int, LPSIZE);
-BOOL WINAPI HookGetTextExtentPoint32A(HDC h, LPCSTR s, int c, LPSIZE p)
+BOOL (WINAPI* s_pfnGetTextExtentPoint32W)(HDC, LPCWSTR, int, LPSIZE);
+BOOL WINAPI HookGetTextExtentPoint32W(HDC h, LPCWSTR s, int c, LPSIZE p)
 {
     void* pSite = __builtin_return_address(0);
     if (s_bLearning)
@@ -185,14 +185,14 @@ BOOL WINAPI HookGetTextExtentPoint32A(HDC h, LPCSTR s, int c, LPSIZE p)
             nCategory = CPaintProfile::CAT_EXTENTWORDS;
     }
     CTimedCall call(nCategory, c);
-    return s_pfnGetTextExtentPoint32A(h, s, c, p);
+    return s_pfnGetTextExtentPoint32W(h, s, c, p);
 }
 
-BOOL (WINAPI* s_pfnTextOutA)(HDC, int, int, LPCSTR, int);
-BOOL WINAPI HookTextOutA(HDC h, int x, int y, LPCSTR s, int c)
+BOOL (WINAPI* s_pfnTextOutW)(HDC, int, int, LPCWSTR, int);
+BOOL WINAPI HookTextOutW(HDC h, int x, int y, LPCWSTR s, int c)
 {
     CTimedCall call(CPaintProfile::CAT_TEXTOUT, c);
-    return s_pfnTextOutA(h, x, y, s, c);
+    return s_pfnTextOutW(h, x, y, s, c);
 }
 
 // The import table entry of pszName from pszDll in this program, or NULL.
@@ -249,15 +249,15 @@ BOOL CPaintProfile::Install()
         return TRUE;
     s_bInstalled = TRUE;
     BOOL bOk = REDIRECT("USER32.dll", BeginPaint) & Redirect("USER32.dll", "EndPaint", &s_pfnEndPaint, &HookEndPaintMarked) &
-               REDIRECT("USER32.dll", GetWindowTextLengthA) & REDIRECT("USER32.dll", GetWindowTextA) &
+               REDIRECT("USER32.dll", GetWindowTextLengthA) & REDIRECT("USER32.dll", InternalGetWindowText) &
                REDIRECT("USER32.dll", SendMessageA) & REDIRECT("USER32.dll", GetClientRect) &
-               REDIRECT("GDI32.dll", ExtTextOutA) & REDIRECT("GDI32.dll", CreateFontIndirectA) &
+               REDIRECT("GDI32.dll", ExtTextOutA) & REDIRECT("GDI32.dll", CreateFontIndirectW) &
                REDIRECT("GDI32.dll", DeleteObject) & REDIRECT("GDI32.dll", GetObjectA) &
-               REDIRECT("GDI32.dll", SelectObject) & REDIRECT("GDI32.dll", GetTextMetricsA) &
+               REDIRECT("GDI32.dll", SelectObject) & REDIRECT("GDI32.dll", GetTextMetricsW) &
                REDIRECT("GDI32.dll", SetTextColor) & REDIRECT("GDI32.dll", SetBkColor) &
-               REDIRECT("GDI32.dll", SetTextJustification) & REDIRECT("GDI32.dll", GetTextExtentPoint32A) &
-               REDIRECT("GDI32.dll", TextOutA) & REDIRECT("GDI32.dll", CreatePen) & REDIRECT("GDI32.dll", MoveToEx) &
-               REDIRECT("GDI32.dll", LineTo) & REDIRECT("KERNEL32.dll", lstrcmpA) &
+               REDIRECT("GDI32.dll", SetTextJustification) & REDIRECT("GDI32.dll", GetTextExtentPoint32W) &
+               REDIRECT("GDI32.dll", TextOutW) & REDIRECT("GDI32.dll", CreatePen) & REDIRECT("GDI32.dll", MoveToEx) &
+               REDIRECT("GDI32.dll", LineTo) &
                REDIRECT("msvcrt.dll", _mbsnbicmp) & REDIRECT("msvcrt.dll", _mbsicmp) & REDIRECT("msvcrt.dll", malloc) & REDIRECT("msvcrt.dll", realloc) &
                REDIRECT("msvcrt.dll", free);
     return bOk;

@@ -3,10 +3,13 @@
 // RichEdit control with the same text as RTF, all measured in the same run with the same font.
 // Then large and hostile texts at 100 KB and 1 MB (one paint each costs what it costs; the median
 // of a few), and the hover poll over a text with a link every 15 bytes.
+// The Unicode case is the 10 KB case in Greek, set with the wide setter: its letters are not in the
+// font (Tahoma), so every one is drawn in a covering face; its ratio to the ANSI case is printed.
 // With --profile it then shows, per markup case, where the time of a repaint goes.
 #include "afxwin.h"
 #include "MarkupStatic.h"
 #include "PaintProfile.h"
+#include "Utf8Text.h"
 #include <richedit.h>
 #include <algorithm>
 #include <random>
@@ -32,6 +35,22 @@ const char s_szEveryTag[] =
     "<font color=\"red\" bgcolor=\"#ffffe0\" face=\"Times New Roman\" size=\"+2\">in a font of their own</font>, "
     "<code>fixed pitch</code>, with <a href=\"app:WM_APP_COMMAND\">a link</a> and entities &amp; &lt;tags&gt; "
     "&copy; &reg; &trade; &euro; &pound; &bull; &para; &iquest; &quot;a&nbsp;b&quot;.<br><hr size=1>";
+
+// The same paragraph in Greek (UTF-8): the same tags and entities, Greek words between them.
+const char s_szEveryTagGreek[] =
+    "\xCE\x9F\xCE\xB9 \xCF\x83\xCF\x85\xCE\xBC\xCE\xB2\xCE\xBF\xCF\x85\xCE\xBB\xCE\xAD\xCF\x82 \xCE\xB5\xCE\xAF\xCE\xBD\xCE\xB1\xCE\xB9 <b>\xCE\xAD\xCE\xBD\xCF\x84\xCE\xBF\xCE\xBD\xCE\xB5\xCF\x82</b>, <i>\xCF\x80\xCE\xBB"
+    "\xCE\xAC\xCE\xB3\xCE\xB9\xCE\xB5\xCF\x82</i>, <u>\xCF\x85\xCF\x80\xCE\xBF\xCE\xB3\xCF\x81\xCE\xB1\xCE\xBC\xCE\xBC\xCE\xB9\xCF\x83\xCE\xBC\xCE\xAD\xCE\xBD\xCE\xB5\xCF\x82</u> \xCE\xAE <str"
+    "ike>\xCE\xB4\xCE\xB9\xCE\xB1\xCE\xB3\xCF\x81\xCE\xB1\xCE\xBC\xCE\xBC\xCE\xAD\xCE\xBD\xCE\xB5\xCF\x82</strike>, <big>\xCE\xBC\xCE\xB5\xCE\xB3\xCE\xB1\xCE\xBB\xCF\x8D\xCF\x84\xCE\xB5"
+    "\xCF\x81\xCE\xB5\xCF\x82</big> \xCE\xAE <small>\xCE\xBC\xCE\xB9\xCE\xBA\xCF\x81\xCF\x8C\xCF\x84\xCE\xB5\xCF\x81\xCE\xB5\xCF\x82</small>, H"
+    "<sub>2</sub>O \xCE\xBA\xCE\xB1\xCE\xB9 x<sup>2</sup>, <font c"
+    "olor=\"red\" bgcolor=\"#ffffe0\" face=\"Times"
+    " New Roman\" size=\"+2\">\xCF\x83\xCE\xB5 \xCE\xB4\xCE\xB9\xCE\xBA\xCE\xAE \xCF\x84\xCE\xBF\xCF\x85\xCF\x82 \xCE\xB3\xCF\x81\xCE\xB1\xCE\xBC\xCE\xBC"
+    "\xCE\xB1\xCF\x84\xCE\xBF\xCF\x83\xCE\xB5\xCE\xB9\xCF\x81\xCE\xAC</font>, <code>\xCF\x83\xCF\x84\xCE\xB1\xCE\xB8\xCE\xB5\xCF\x81\xCE\xBF\xCF\x8D \xCE\xB2\xCE\xAE\xCE\xBC\xCE\xB1\xCF\x84\xCE\xBF\xCF\x82<"
+    "/code>, \xCE\xBC\xCE\xB5 <a href=\"app:WM_APP_COMMAND\">"
+    "\xCF\x83\xCF\x8D\xCE\xBD\xCE\xB4\xCE\xB5\xCF\x83\xCE\xBC\xCE\xBF</a> \xCE\xBA\xCE\xB1\xCE\xB9 \xCE\xBF\xCE\xBD\xCF\x84\xCF\x8C\xCF\x84\xCE\xB7\xCF\x84\xCE\xB5\xCF\x82 &amp; &lt;tag"
+    "s&gt; &copy; &reg; &trade; &euro; &pound"
+    "; &bull; &para; &iquest; &quot;\xCE\xB1&nbsp;\xCE\xB2&"
+    "quot;.<br><hr size=1>";
 
 std::string Repeat(const std::string& s, size_t nBytes)
 {
@@ -269,6 +288,30 @@ double MeasureMarkup(HWND hParent, HFONT hFont, const std::string& markup, bool 
     return dMedian;
 }
 
+// The same for a Unicode (UTF-8) markup, set with the wide setter.
+double MeasureMarkupW(HWND hParent, HFONT hFont, const std::string& markup, bool bProfile)
+{
+    HWND hWnd = CreateChild(hParent, "STATIC", 0, hFont);
+    CMarkupProbe ctl;
+    ctl.SubclassWindow(hWnd);
+    ctl.SetMargins(10, 20);
+    ctl.SetWindowTextW(Utf8ToUtf16(markup.data(), (int)markup.size()).c_str());
+    double dMedian = MedianRepaint(hWnd);
+    if (bProfile)
+        ProfileMarkup(hWnd, markup);
+    ctl.DestroyWindow();
+    return dMedian;
+}
+
+double MeasureStaticW(HWND hParent, HFONT hFont, const std::string& text)
+{
+    HWND hWnd = CreateChild(hParent, "STATIC", SS_LEFT, hFont);
+    ::SetWindowTextW(hWnd, Utf8ToUtf16(text.data(), (int)text.size()).c_str());
+    double dMedian = MedianRepaint(hWnd);
+    ::DestroyWindow(hWnd);
+    return dMedian;
+}
+
 // The paint of a large text in the markup control: median in milliseconds.
 double MeasureLargeMarkup(HWND hParent, HFONT hFont, const std::string& markup)
 {
@@ -381,14 +424,16 @@ int main(int argc, char** argv)
         const char* pszName;
         std::string markup;
         bool bRichEdit;
+        bool bUnicode;      // UTF-8, set with the wide setter
         double dStaticAim;  // 0: none
         double dRichAim;
     };
     const std::string strTenKB = Repeat(s_szEveryTag, 10 * 1024);
     const CASE cases[] = {
-        { "(a) sample tip 1", s_szRecord1, true, 1.25, 0.9 },
-        { "(b) every tag, 10 KB", strTenKB, true, 0, 0.9 },
-        { "(c) every tag, 100 KB", Repeat(strTenKB, 100 * 1024), false, 0, 0 },
+        { "(a) sample tip 1", s_szRecord1, true, false, 1.25, 0.9 },
+        { "(b) every tag, 10 KB", strTenKB, true, false, 0, 0.9 },
+        { "(c) every tag, 100 KB", Repeat(strTenKB, 100 * 1024), false, false, 0, 0 },
+        { "(d) (b) in Greek, 10 KB", Repeat(s_szEveryTagGreek, 10 * 1024), false, true, 0, 0 },
     };
 
     printf("RichEdit class: %s; %d repaints per case, medians in ms\n", lpszRichEdit, REPEATS);
@@ -399,10 +444,12 @@ int main(int argc, char** argv)
     {
         if (bProfile)
             printf("%s: markup control, profiled\n", c.pszName);
-        double dMarkup = MeasureMarkup(wnd.m_hWnd, hFont, c.markup, bProfile);
-        double dStatic = MeasureStatic(wnd.m_hWnd, hFont, StripTags(c.markup));
+        double dMarkup = c.bUnicode ? MeasureMarkupW(wnd.m_hWnd, hFont, c.markup, bProfile)
+                                    : MeasureMarkup(wnd.m_hWnd, hFont, c.markup, bProfile);
+        double dStatic = c.bUnicode ? MeasureStaticW(wnd.m_hWnd, hFont, StripTags(c.markup))
+                                    : MeasureStatic(wnd.m_hWnd, hFont, StripTags(c.markup));
         double dRich = c.bRichEdit ? MeasureRichEdit(wnd.m_hWnd, hFont, lpszRichEdit, ToRtf(c.markup)) : 0;
-        if (c.markup.size() > 5000 && c.markup.size() < 50000)
+        if (c.markup.size() > 5000 && c.markup.size() < 50000 && !c.bUnicode)
             dMarkupB = dMarkup;
         char szRich[32] = "-", szRichRatio[32] = "-";
         if (dRich > 0)
@@ -421,6 +468,8 @@ int main(int argc, char** argv)
         if (c.markup.size() >= 50000 && dMarkupB > 0)
             printf("%-24s %.2f, aim <= 11: %s\n", "growth (c)/(b)", dMarkup / dMarkupB,
                    dMarkup / dMarkupB <= 11 ? "met" : "MISSED");
+        if (c.bUnicode && dMarkupB > 0)
+            printf("%-24s %.2f   (aim: shown; the ANSI cases within 5 %% of before)\n", "Unicode (d)/(b)", dMarkup / dMarkupB);
     }
 
     // Large and hostile texts: each 1 MB paint under 0.5 s, and ten times the text at most about ten

@@ -385,6 +385,72 @@ TEST(DialogTest, NamedTemplateWithoutVisibleStyleIsShownWhenIdle)
     EXPECT_EQ(-1, CDialog("NO_SUCH_TEMPLATE").DoModal());
 }
 
+// ---------------------------------------------------------------------------------------------
+// Position and drawing
+
+TEST(WindowTest, CenterWindowCentresOnTheOwnerOrElseInTheWorkArea)
+{
+    RECT rcWork;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+    struct Case { const char* what; CRect rcOwner; BOOL bOwnerVisible; CRect rcExpected; };
+    const CSize size(201, 101);
+    auto At = [&](int x, int y) { return CRect(x, y, x + size.cx, y + size.cy); };
+    const Case cases[] = {
+        { "visible owner", CRect(100, 120, 500, 421), TRUE, At(300 - 100, 270 - 50) },
+        { "hidden owner", CRect(100, 120, 500, 421), FALSE,
+          At((rcWork.left + rcWork.right) / 2 - 100, (rcWork.top + rcWork.bottom) / 2 - 50) },
+        { "owner at the bottom right", CRect(rcWork.right - 100, rcWork.bottom - 50, rcWork.right + 100, rcWork.bottom + 50),
+          TRUE, At(rcWork.right - size.cx, rcWork.bottom - size.cy) },
+    };
+    for (const Case& c : cases)
+    {
+        CRecorderWnd owner;
+        ASSERT_TRUE(owner.Create(c.bOwnerVisible, c.rcOwner.left, c.rcOwner.top, c.rcOwner.Width(), c.rcOwner.Height()));
+        CRect rcOwner;
+        owner.GetWindowRect(&rcOwner);
+        ASSERT_EQ(c.rcOwner, rcOwner) << c.what;
+        CWnd popup;
+        LPCTSTR lpszClass = AfxRegisterWndClass(0);
+        ASSERT_TRUE(popup.CreateEx(0, lpszClass, "centred", WS_POPUP | WS_BORDER, 0, 0, size.cx, size.cy, owner.m_hWnd, NULL));
+        popup.CenterWindow();
+        CRect rc;
+        popup.GetWindowRect(&rc);
+        EXPECT_EQ(c.rcExpected, rc) << c.what;
+        popup.DestroyWindow();
+        owner.DestroyWindow();
+    }
+}
+
+TEST(DrawingTest, FillSolidRectFillsExactlyTheRectangle)
+{
+    HDC hScreen = ::GetDC(NULL);
+    CDC dc;
+    dc.Attach(::CreateCompatibleDC(hScreen));
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 40, 30);
+    ::ReleaseDC(NULL, hScreen);
+    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hBitmap);
+    RECT rcAll = { 0, 0, 40, 30 };
+    ::FillRect(dc.m_hDC, &rcAll, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+
+    const COLORREF crFirst = RGB(10, 120, 230), crSecond = RGB(200, 40, 0);
+    CRect rcFirst(5, 4, 25, 14);
+    dc.FillSolidRect(&rcFirst, crFirst);
+    dc.FillSolidRect(20, 10, 10, 15, crSecond);
+    const CRect rcSecond(20, 10, 30, 25);
+    for (int y = 0; y < 30; y++)
+    {
+        for (int x = 0; x < 40; x++)
+        {
+            COLORREF crExpected = rcSecond.PtInRect(CPoint(x, y)) ? crSecond
+                                : rcFirst.PtInRect(CPoint(x, y)) ? crFirst : RGB(255, 255, 255);
+            ASSERT_EQ(crExpected, ::GetPixel(dc.m_hDC, x, y)) << x << "," << y;
+        }
+    }
+    ::SelectObject(dc.m_hDC, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(dc.Detach());
+}
+
 TEST(DialogTest, TemporaryWrappersAreFreedWhenTheLoopIsIdle)
 {
     size_t nMark = AfxGetTempMark();

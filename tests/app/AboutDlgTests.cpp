@@ -45,7 +45,7 @@ private:
         CAboutBoxRun* pRun = s_pRun;
         if (pRun == NULL || pRun->m_bProbed)
             return;
-        HWND hDlg = ::FindWindowA(NULL, "About Pelorin");
+        HWND hDlg = FindProcessWindow(::GetCurrentProcessId(), "About Pelorin", FALSE);
         if (hDlg == NULL)
             return;
         ++pRun->m_nTicks;

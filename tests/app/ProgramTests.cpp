@@ -280,4 +280,96 @@ TEST_F(ProgramTest, MinimisedItShowsTheApplicationIcon)
     EXPECT_GT(nYellow, 10);
     EXPECT_TRUE(Quit(hTest));
 }
+// ---- Activation, focus and colours, seen from this process as a user's tool sees them -------
+
+// TRUE when hDlg is the foreground window and the keyboard focus is on its default control.
+bool IsActiveWithFocusOnDefault(HWND hDlg)
+{
+    LRESULT lDefId = ::SendMessageA(hDlg, DM_GETDEFID, 0, 0);
+    if (HIWORD(lDefId) != DC_HASDEFID)
+        return false;
+    GUITHREADINFO info = { sizeof(info) };
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(hDlg, NULL), &info))
+        return false;
+    return ::GetForegroundWindow() == hDlg && info.hwndActive == hDlg &&
+           info.hwndFocus == ::GetDlgItem(hDlg, LOWORD(lDefId));
+}
+
+CPoint Centre(HWND hWnd)
+{
+    CRect rc;
+    ::GetWindowRect(hWnd, &rc);
+    return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+
+TEST_F(ProgramTest, TheStartUpTipDialogIsActiveWithTheFocusOnClose)
+{
+    ASSERT_TRUE(m_process.Start());
+    HWND hTip = m_process.WaitForWindow(TIP_CAPTION);
+    ASSERT_TRUE(hTip != NULL);
+    EXPECT_TRUE(PumpUntil([&] { return IsActiveWithFocusOnDefault(hTip); }, 10000));
+    EXPECT_EQ(IDOK, LOWORD(::SendMessageA(hTip, DM_GETDEFID, 0, 0)));
+    CloseTip(hTip);
+    HWND hTest = m_process.WaitForWindow(TEST_CAPTION);
+    ASSERT_TRUE(hTest != NULL);
+    EXPECT_TRUE(Quit(hTest));
+}
+
+TEST_F(ProgramTest, TheAboutBoxIsCentredOnItsOwnerActiveWithTheFocusOnOK)
+{
+    BOOL bTipSeen = FALSE;
+    HWND hTest = StartWithTipsOff(bTipSeen);
+    ASSERT_TRUE(hTest != NULL);
+    ::PostMessageA(hTest, WM_SYSCOMMAND, 16, 0);
+    HWND hAbout = m_process.WaitForWindow(ABOUT_CAPTION, 10000);
+    ASSERT_TRUE(hAbout != NULL);
+    ASSERT_EQ(hTest, ::GetWindow(hAbout, GW_OWNER));
+    EXPECT_TRUE(PumpUntil([&] { return IsActiveWithFocusOnDefault(hAbout); }, 10000));
+    EXPECT_EQ(IDOK, LOWORD(::SendMessageA(hAbout, DM_GETDEFID, 0, 0)));
+    // Centred to the pixel, within the rounding of odd sizes.
+    CPoint ptAbout = Centre(hAbout), ptTest = Centre(hTest);
+    EXPECT_LE(abs(ptAbout.x - ptTest.x), 1) << ptAbout.x << " " << ptTest.x;
+    EXPECT_LE(abs(ptAbout.y - ptTest.y), 1) << ptAbout.y << " " << ptTest.y;
+    ::PostMessageA(hAbout, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(m_process.WaitForNoWindow(ABOUT_CAPTION));
+    EXPECT_TRUE(Quit(hTest));
+}
+
+TEST_F(ProgramTest, TheTipAreaAndHeaderAreWhiteAndTheSidePanelHasTheShadowColour)
+{
+    ASSERT_TRUE(m_process.Start());
+    HWND hTip = m_process.WaitForWindow(TIP_CAPTION);
+    ASSERT_TRUE(hTip != NULL);
+    // A control's rectangle in the dialog's client coordinates.
+    auto ItemRect = [&](int nId) {
+        CRect rc;
+        ::GetWindowRect(::GetDlgItem(hTip, nId), &rc);
+        ::MapWindowPoints(NULL, hTip, (POINT*)&rc, 2);
+        return rc;
+    };
+    struct Case { const char* what; int nId; COLORREF cr; int nPercent; };
+    const Case cases[] = {
+        { "tip area", IDC_TIPSTRING, RGB(255, 255, 255), 80 },
+        { "header", IDC_HEADER, RGB(255, 255, 255), 80 },
+        // The bulb covers a part of the panel.
+        { "side panel", IDC_SIDE, ::GetSysColor(COLOR_BTNSHADOW), 80 },
+    };
+    const COLORREF crFace = ::GetSysColor(COLOR_BTNFACE);
+    ASSERT_NE(crFace, ::GetSysColor(COLOR_BTNSHADOW));
+    for (const Case& c : cases)
+    {
+        CRect rc = ItemRect(c.nId);
+        ASSERT_FALSE(rc.IsRectEmpty()) << c.what;
+        int nCount = 0;
+        EXPECT_TRUE(PumpUntil([&] {
+            nCount = CScreenPixels(hTip).Count(rc, c.cr);
+            return nCount * 100 >= rc.Width() * rc.Height() * c.nPercent;
+        }, 10000)) << c.what << ": " << nCount << " of " << rc.Width() * rc.Height();
+        EXPECT_EQ(0, CScreenPixels(hTip).Count(rc, crFace)) << c.what;
+    }
+    CloseTip(hTip);
+    HWND hTest = m_process.WaitForWindow(TEST_CAPTION);
+    ASSERT_TRUE(hTest != NULL);
+    EXPECT_TRUE(Quit(hTest));
+}
 }  // namespace

@@ -15,6 +15,8 @@
 #include "afxwin.h"
 #include "testutil.h"
 #include <shellapi.h>
+#include <dde.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,30 +102,21 @@ private:
 
     static BOOL SetDefault(LPCTSTR lpszKey, LPCTSTR lpszValue)
     {
-        HKEY hKey = NULL;
-        if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, lpszKey, 0, NULL, 0, KEY_SET_VALUE, NULL, &hKey, NULL) != ERROR_SUCCESS)
-            return FALSE;
-        LONG lResult = ::RegSetValueExA(hKey, NULL, 0, REG_SZ, (const BYTE*)lpszValue, lstrlenA(lpszValue) + 1);
-        ::RegCloseKey(hKey);
-        return lResult == ERROR_SUCCESS;
+        return WriteRegValue(HKEY_CLASSES_ROOT, lpszKey, NULL, REG_SZ, lpszValue, lstrlenA(lpszValue) + 1);
     }
 
     void SaveHtm()
     {
-        HKEY hKey = NULL;
-        if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, ".htm", 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+        if (!RegKeyExists(HKEY_CLASSES_ROOT, ".htm"))
             return;
         m_bHadKey = TRUE;
-        char szValue[1024] = "";
-        DWORD cbValue = sizeof(szValue) - 1;
-        DWORD dwType = 0;
-        if (::RegQueryValueExA(hKey, NULL, NULL, &dwType, (BYTE*)szValue, &cbValue) == ERROR_SUCCESS && dwType == REG_SZ)
+        CRegValue value = ReadRegValue(HKEY_CLASSES_ROOT, ".htm", NULL);
+        if (value.IsString())
         {
             // Left behind by a test program that ended early: not worth restoring.
-            m_bHadDefault = lstrcmpiA(szValue, TypeName()) != 0;
-            m_strOldDefault = szValue;
+            m_bHadDefault = lstrcmpiA(value.String(), TypeName()) != 0;
+            m_strOldDefault = value.String();
         }
-        ::RegCloseKey(hKey);
     }
 
     void RestoreHtm()
@@ -148,6 +141,58 @@ private:
 
     CHtmAssociation(const CHtmAssociation&) = delete;
     CHtmAssociation& operator=(const CHtmAssociation&) = delete;
+};
+
+// A URL scheme, registered in HKEY_CLASSES_ROOT for the lifetime of the object, whose open verb
+// has a DDE command and a program that does not exist. The shell first looks for a DDE server: it
+// broadcasts WM_DDE_INITIATE to every top-level window, those of this thread included, and so runs
+// their handlers during the shell call. Then it fails, and the launcher falls back to ".htm".
+class CDdeScheme
+{
+public:
+    static LPCTSTR Name() { return "pelorindde"; }
+
+    CDdeScheme()
+    {
+        m_bRegistered = SetValue(Name(), NULL, "URL:Pelorin DDE test") && SetValue(Name(), "URL Protocol", "") &&
+                        SetValue(CString(Name()) + "\\shell\\open\\command", NULL,
+                                 "\"C:\\pelorin-no-such-folder\\nothing.exe\" \"%1\"") &&
+                        SetValue(CString(Name()) + "\\shell\\open\\ddeexec", NULL, "[open(\"%1\")]") &&
+                        SetValue(CString(Name()) + "\\shell\\open\\ddeexec\\application", NULL, "PelorinNoServer") &&
+                        SetValue(CString(Name()) + "\\shell\\open\\ddeexec\\topic", NULL, "System");
+    }
+    ~CDdeScheme() { ::SHDeleteKeyA(HKEY_CLASSES_ROOT, Name()); }
+    BOOL IsRegistered() const { return m_bRegistered; }
+
+private:
+    BOOL m_bRegistered;
+
+    static BOOL SetValue(LPCTSTR lpszKey, LPCTSTR lpszName, LPCTSTR lpszValue)
+    {
+        return WriteRegValue(HKEY_CLASSES_ROOT, lpszKey, lpszName, REG_SZ, lpszValue, lstrlenA(lpszValue) + 1);
+    }
+};
+
+// A hidden top-level window that runs an action the first time the shell looks for a DDE server.
+class CDdeInitiateWnd : public CRecorderWnd
+{
+public:
+    std::function<void()> m_fnOnInitiate;
+
+    CDdeInitiateWnd() { Create(FALSE); }
+    int Initiates() const { return Count(WM_DDE_INITIATE); }
+
+protected:
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_DDE_INITIATE && m_fnOnInitiate)
+        {
+            std::function<void()> fn;
+            fn.swap(m_fnOnInitiate);
+            fn();
+        }
+        return CRecorderWnd::WindowProc(message, wParam, lParam);
+    }
 };
 
 // The recorder's output: the object names a file in TestFolder() to programs started from now on

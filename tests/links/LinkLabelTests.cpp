@@ -614,6 +614,26 @@ TEST_F(LinkLabelClickTest, LongURLsAreRefusedWithoutCrashing)
     }
 }
 
+TEST_F(LinkLabelClickTest, AURLSetWhileTheShellRunsDoesNotChangeTheOneBeingOpened)
+{
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+    ASSERT_TRUE(assoc.IsRegistered());
+    CDdeScheme scheme;
+    ASSERT_TRUE(scheme.IsRegistered());
+    Attach("Write to us");
+    const std::string original = std::string(CDdeScheme::Name()) + ":" + std::string(100, 'o');
+    const std::string replacement = std::string(CDdeScheme::Name()) + ":" + std::string(100, 'r');
+    m_label.SetURL(original.c_str());
+    CDdeInitiateWnd wndDde;
+    wndDde.m_fnOnInitiate = [&] { m_label.SetURL(replacement.c_str()); };
+    Click();
+    ASSERT_TRUE(m_recording.Wait());
+    ASSERT_GE(wndDde.Initiates(), 1) << "the shell ran no handler of this thread";
+    ASSERT_NOT_EMPTY(m_recording.ShellArgs());
+    EXPECT_EQ(original, m_recording.ShellArgs().back());
+    EXPECT_STREQ(replacement.c_str(), m_label.m_strURL);
+}
+
 TEST_F(LinkLabelClickTest, ClickEndsHoverButThePollGoesOn)
 {
     Attach("Home page");

@@ -83,6 +83,26 @@ TEST_F(MarkupDrawing, WrapsLessThanThreePixelsBeforeTheRightEdge)
     }
 }
 
+TEST_F(MarkupDrawing, WrapLimitToThePixel)
+{
+    const int nLine = W("aaaa bbbb cccc");
+    struct { int nReserve; bool bOneLine; } cases[] = {
+        { 4, true },   // the last word ends one pixel before the limit
+        { 3, true },   // exactly at the limit
+        { 2, false },  // one pixel past it
+    };
+    for (const auto& c : cases)
+    {
+        m_host.m_ctl.SetMargins(0, kCX - (nLine + c.nReserve));
+        if (c.bOneLine)
+            ExpectTexts(Paint("aaaa bbbb cccc"), { { "aaaa bbbb cccc", 0, 0 } });
+        else
+            ExpectTexts(Paint("aaaa bbbb cccc"), { { "aaaa bbbb ", 0, 0 }, { "cccc", 0, m_h } });
+        if (HasFailure())
+            FAIL() << "reserve " << c.nReserve;
+    }
+}
+
 TEST_F(MarkupDrawing, NbspBindsTwoWordsForWrapping)
 {
     const int nPair = W("aaaa bbbb ");

@@ -302,6 +302,31 @@ TEST_F(MarkupLinks, LongTargetsAreRefusedWithoutCrashing)
     }
 }
 
+TEST_F(MarkupLinks, ARepaintWhileTheShellRunsDoesNotChangeTheTargetBeingOpened)
+{
+    CUrlRecording recording;
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+    ASSERT_TRUE(assoc.IsRegistered());
+    CDdeScheme scheme;
+    ASSERT_TRUE(scheme.IsRegistered());
+    const std::string original = std::string(CDdeScheme::Name()) + ":" + std::string(100, 'o');
+    const std::string replacement = std::string(CDdeScheme::Name()) + ":" + std::string(100, 'r');
+    m_ctl.SetWindowText(("<a href=" + original + ">open it</a>").c_str());
+    CDdeInitiateWnd wndDde;
+    // The new text empties the link list and the repaint fills it again.
+    wndDde.m_fnOnInitiate = [&] {
+        m_ctl.SetWindowText(("<a href=" + replacement + ">open it</a>").c_str());
+        m_ctl.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    };
+    ClickAt(3, m_h / 2);
+    ASSERT_TRUE(recording.Wait());
+    ASSERT_GE(wndDde.Initiates(), 1) << "the shell ran no handler of this thread";
+    ASSERT_NOT_EMPTY(recording.ShellArgs());
+    EXPECT_EQ(original, recording.ShellArgs().back());
+    ASSERT_EQ(m_ctl.m_aLinkURLs.GetSize(), 1);
+    EXPECT_EQ(replacement, (LPCTSTR)m_ctl.m_aLinkURLs[0]);
+}
+
 TEST_F(MarkupLinks, OtherTargetsReachTheLauncher)
 {
     CUrlRecording recording;

@@ -99,10 +99,13 @@ TEST(Utf8Text, InvalidSequencesBecomeOneReplacementEach)
 
 TEST_F(MarkupUnicode, TheWideSetterKeepsTheExactTextAndDrawsIt)
 {
-    const std::wstring text = L"\u0393\u03B5\u03B9\u03AC \u03C3\u03BF\u03C5 \xD83D\xDE00 \u017C\u00F3\u0142w";
+    const std::wstring text = L"\u0393\u03B5\u03B9\u03AC \u03C3\u03BF\u03C5 \u017C\u00F3\u0142w \u0416";
     m_ctl.SetWindowTextW(text.c_str());
     EXPECT_EQ(WindowTextW(m_ctl.m_hWnd), text);
     EXPECT_EQ(AllUnits(RecordPaint(m_ctl)), text);
+    const std::wstring outside = L"\xD83D\xDE00 \xD834\xDD1E \xDBFF\xDFFF";
+    m_ctl.SetWindowTextW(outside.c_str());
+    EXPECT_EQ(WindowTextW(m_ctl.m_hWnd), outside);
 }
 
 TEST_F(MarkupUnicode, EntitiesKeepTheirMeaningInBothSetters)
@@ -112,6 +115,18 @@ TEST_F(MarkupUnicode, EntitiesKeepTheirMeaningInBothSetters)
     m_ctl.SetRawText(pszMarkup);
     EXPECT_EQ(AllUnits(RecordPaint(m_ctl)), expected);
     EXPECT_EQ(AllUnits(PaintW(std::wstring(pszMarkup, pszMarkup + strlen(pszMarkup)))), expected);
+}
+
+// The text as the pass reads it: references replaced, then cut into words and decoded.
+std::wstring Decoded(const std::wstring& markup)
+{
+    std::string utf8 = Utf16ToUtf8(markup.data(), (int)markup.size());
+    CString strText = CMarkupProbe::ReplaceEntities(CString(utf8.data(), (int)utf8.size()));
+    std::wstring decoded;
+    BOOL bLineFeed = FALSE;
+    for (LPCTSTR psz = strText; *psz != '\0';)
+        decoded += CMarkupProbe().GetNextWord(psz, bLineFeed);
+    return decoded;
 }
 
 TEST_F(MarkupUnicode, NumericReferences)
@@ -134,7 +149,12 @@ TEST_F(MarkupUnicode, NumericReferences)
         { L"&amp;#65;", L"&#65;" },                                  // "&amp;" is not read again
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AllUnits(PaintW(c.pszMarkup)), c.drawn) << c.pszMarkup;
+    {
+        EXPECT_EQ(Decoded(c.pszMarkup), c.drawn) << c.pszMarkup;
+        // What the BMP holds is also drawn so.
+        if (c.drawn.find_first_of(L"\xD83D\xDBFF") == std::wstring::npos)
+            EXPECT_EQ(AllUnits(PaintW(c.pszMarkup)), c.drawn) << c.pszMarkup;
+    }
 }
 
 TEST_F(MarkupUnicode, AReferenceNeverFormsATagOrALineBreak)
@@ -191,23 +211,22 @@ TEST_F(MarkupUnicode, LanguagesWrapAtSpacesAndEveryGlyphIsDrawn)
 
 TEST_F(MarkupUnicode, CharactersTheBitmapFontLacksAreDrawnInACoveringFace)
 {
-    // Greek and an emoji: the bitmap font has neither; ASCII and German stay in it.
-    const std::wstring text = L"Ab \u00FC \u03B1\u03B2\u03B3 \xD83D\xDE00 z";
+    // Greek and Polish: the bitmap font has neither; ASCII and German stay in it.
+    const std::wstring text = L"Ab \u00FC \u03B1\u03B2\u03B3 \u0105\u0119 z";
     CDrawing drawing = PaintW(text);
     EXPECT_EQ(AllUnits(drawing), text);
     std::wstring inBitmapFont, inOthers;
     for (const CDrawnText& t : drawing.texts)
         (FaceOf(t) == L"MS Sans Serif" ? inBitmapFont : inOthers) += t.wtext;
-    EXPECT_EQ(inBitmapFont, L"Ab \u00FC   z");  // the spaces too
-    EXPECT_EQ(inOthers, L"\u03B1\u03B2\u03B3\xD83D\xDE00");
+    // A space goes with the piece before it.
+    EXPECT_EQ(inBitmapFont, L"Ab \u00FC z");
+    EXPECT_EQ(inOthers, L"\u03B1\u03B2\u03B3 \u0105\u0119 ");
     for (const CDrawnText& t : drawing.texts)
         EXPECT_TRUE(FaceHasEveryGlyph(t.lfw, t.wtext));
 
-    // The pieces abut: each begins where the one before ended, on one baseline.
-    HDC hdc = ::GetDC(NULL);
+    // The pieces abut: each begins where the one before ended.
     for (size_t i = 1; i < drawing.texts.size(); i++)
         EXPECT_EQ(drawing.texts[i].x, drawing.texts[i - 1].x + drawing.texts[i - 1].nAdvance) << i;
-    ::ReleaseDC(NULL, hdc);
 }
 
 TEST_F(MarkupUnicode, AFaceAttributeThatCoversTheScriptDrawsWithIt)
@@ -226,12 +245,14 @@ TEST_F(MarkupUnicode, AFaceAttributeThatCoversTheScriptDrawsWithIt)
 TEST_F(MarkupUnicode, AWordIsNeverCutInsideACharacter)
 {
     // Words wider than the line overflow whole; a surrogate pair always stays in one output.
+    // (Characters that no face has, so that they are drawn as text.)
     m_ctl.SetMargins(0, 342 - 30);
     std::wstring text;
     for (int i = 0; i < 6; i++)
-        text += L"\xD83D\xDE00\xD83D\xDE01\u03B1\xD834\xDD1E ";
+        text += L"\xD834\xDD1E\xD835\xDC00" L"a\xD834\xDD1E ";
     CDrawing drawing = PaintW(text);
     EXPECT_EQ(AllUnits(drawing), text);
+    EXPECT_GE(drawing.texts.size(), 6u);
     for (const CDrawnText& t : drawing.texts)
     {
         ASSERT_FALSE(t.wtext.empty());
@@ -271,4 +292,73 @@ TEST_F(MarkupUnicode, ALinkWithAUnicodeTargetOpensItExactly)
     std::vector<std::wstring> args = recording.WideShellArgs();
     ASSERT_FALSE(args.empty());
     EXPECT_EQ(target, args.back());
+}
+
+TEST_F(MarkupUnicode, AWordOfFallbackCharactersIsDrawnInOneFace)
+{
+    // Some faces have a few letters of a script only (the pi of many Latin fonts): the words still
+    // take one face that has all their letters, and the words after them the same face.
+    const std::wstring text = L"\u03C0\u03C1\u03C9\u03C4\u03B5\u03CD\u03BF\u03C5\u03C3\u03B1 \u03C0 \u03B7 \u03A0\u03AF\u03BD\u03B4\u03BF\u03C2";
+    CDrawing drawing = PaintW(text);
+    ASSERT_EQ(drawing.texts.size(), 1u);
+    EXPECT_EQ(drawing.texts[0].wtext, text);
+    EXPECT_TRUE(FaceHasEveryGlyph(drawing.texts[0].lfw, text));
+}
+
+// A character outside the BMP that a face has is drawn from its glyph in that face: the platform's
+// text output would take its two halves for two missing characters.
+TEST_F(MarkupUnicode, ACharacterOutsideTheBmpIsDrawnFromItsGlyph)
+{
+    CDrawing drawing = PaintW(L"a \xD83D\xDE00 b");
+    ASSERT_EQ(drawing.texts.size(), 3u);
+    EXPECT_EQ(drawing.texts[0].wtext, L"a ");
+    const CDrawnText& emoji = drawing.texts[1];
+    ASSERT_TRUE(emoji.fuOptions & ETO_GLYPH_INDEX);
+    EXPECT_EQ(FaceOf(emoji), L"DejaVu Sans");
+    ASSERT_EQ(emoji.wtext.size(), 2u);  // the emoji's glyph and the space's
+    EXPECT_NE(emoji.wtext[0], 0);
+    EXPECT_EQ(drawing.texts[2].wtext, L"b");
+    // The next piece starts where the glyphs end, give or take the rounding of their advances.
+    EXPECT_GE(drawing.texts[2].x, emoji.x + emoji.nAdvance);
+    EXPECT_LE(drawing.texts[2].x, emoji.x + emoji.nAdvance + 3);
+
+    // On the screen: the emoji's ink fills its cell instead of two empty boxes side by side.
+    m_ctl.SetWindowTextW(L"\xD83D\xDE00");
+    m_ctl.UpdateWindow();
+    PumpMessages(50);
+    CScreenPixels pixels(m_ctl.m_hWnd);
+    CRect rcInk = pixels.Ink(::GetSysColor(COLOR_WINDOW));
+    ASSERT_FALSE(rcInk.IsRectEmpty());
+    int nInk = 0;
+    for (int y = rcInk.top; y < rcInk.bottom; y++)
+        for (int x = rcInk.left; x < rcInk.right; x++)
+            nInk += pixels.At(x, y) != ::GetSysColor(COLOR_WINDOW);
+    EXPECT_LE(rcInk.Width(), 16);
+    // As much ink as the glyph itself leaves when drawn alone on white in that face.
+    HDC hdcMem = ::CreateCompatibleDC(NULL);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = 40;
+    bi.bmiHeader.biHeight = -30;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* pBits = NULL;
+    HBITMAP hBitmap = ::CreateDIBSection(hdcMem, &bi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    HGDIOBJ hOldBitmap = ::SelectObject(hdcMem, hBitmap);
+    HFONT hFont = ::CreateFontIndirectW(&emoji.lfw);
+    HGDIOBJ hOldFont = ::SelectObject(hdcMem, hFont);
+    ::PatBlt(hdcMem, 0, 0, 40, 30, WHITENESS);
+    WORD wGlyph = emoji.wtext[0];
+    ::ExtTextOutW(hdcMem, 2, 2, ETO_GLYPH_INDEX, NULL, (LPCWSTR)&wGlyph, 1, NULL);
+    int nReference = 0;
+    for (int i = 0; i < 40 * 30; i++)
+        nReference += (((const DWORD*)pBits)[i] & 0xFFFFFF) != 0xFFFFFF;
+    ::SelectObject(hdcMem, hOldFont);
+    ::SelectObject(hdcMem, hOldBitmap);
+    ::DeleteObject(hFont);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hdcMem);
+    ASSERT_GT(nReference, 40);
+    EXPECT_GE(nInk * 5, nReference * 4) << nInk << " ink pixels, the glyph alone " << nReference;
+    EXPECT_LE(nInk * 4, nReference * 5) << nInk << " ink pixels, the glyph alone " << nReference;
 }

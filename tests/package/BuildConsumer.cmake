@@ -7,6 +7,14 @@ function(run)
   endif()
 endfunction()
 
+# The README shows the consumer's CMakeLists.txt as it is.
+file(READ ${CONSUMER_SOURCE}/CMakeLists.txt consumer_lists)
+file(READ ${README} readme)
+string(FIND "${readme}" "${consumer_lists}" at)
+if(at LESS 0)
+  message(FATAL_ERROR "README.md does not show ${CONSUMER_SOURCE}/CMakeLists.txt as it is")
+endif()
+
 file(REMOVE_RECURSE ${PACKAGE_PREFIX} ${CONSUMER_BUILD})
 run(${CMAKE_COMMAND} --install ${PROJECT_BUILD} --prefix ${PACKAGE_PREFIX})
 run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${CONSUMER_BUILD} -G ${GENERATOR}

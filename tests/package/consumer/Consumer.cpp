@@ -1,6 +1,7 @@
 // A program that uses Pelorin's controls from the installed package: a dialog of its own with a
 // markup control and a link label, then the tip dialog on its own tips file. It checks what they
 // show and ends with 0 when everything was as expected, 1 otherwise.
+//   pelorin_consumer.exe [milliseconds]   keeps the tip dialog open that long (for a screenshot)
 #include "afxwin.h"
 #include "MarkupStatic.h"
 #include "LinkLabel.h"
@@ -9,6 +10,7 @@
 #include "consumer.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 static int s_nFailures = 0;
 
@@ -49,12 +51,14 @@ static const char s_szFirstTip[] = "The first tip, with a <a href=\"app:NEXT\">l
 class CConsumerDlg : public CDialog
 {
 public:
-    CConsumerDlg() : CDialog(IDD_CONSUMER), m_nTicks(0) {}
+    CConsumerDlg() : CDialog(IDD_CONSUMER), m_nTicks(0), m_dwHoldMs(__argc > 1 ? (DWORD)atoi(__argv[1]) : 0), m_dwSeen(0) {}
 
 protected:
     CMarkupStatic m_wndMarkup;
     CLinkLabel m_wndLink;
-    int m_nTicks;  // timer ticks spent waiting for the tip dialog
+    int m_nTicks;      // timer ticks spent waiting for the tip dialog
+    DWORD m_dwHoldMs;  // how long the tip dialog stays open once checked
+    DWORD m_dwSeen;    // tick count when the tip dialog was checked, 0 before
 
     virtual void DoDataExchange(CDataExchange* pDX) override
     {
@@ -127,8 +131,14 @@ protected:
             }
             return;
         }
+        if (m_dwSeen == 0)
+        {
+            CheckTipDialog(hTip);
+            m_dwSeen = ::GetTickCount() | 1;
+        }
+        if (::GetTickCount() - m_dwSeen < m_dwHoldMs)
+            return;
         KillTimer(1);
-        CheckTipDialog(hTip);
         ::PostMessageA(hTip, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }
 

@@ -1,0 +1,121 @@
+// MarkupFocus.cpp: CMarkupStatic's links from the keyboard: one tab stop per link, Enter and Space
+#include "MarkupStatic.h"
+
+// Moves the keyboard focus to another link: the old and the new one are repainted, and screen
+// readers hear of the new one (child ids count the links from 1).
+void CMarkupStatic::SetFocusLink(int nLink)
+{
+    if (nLink < 0 || nLink >= GetLinkCount() || nLink == m_nFocusLink)
+        return;
+    m_nFocusLink = nLink;
+    Invalidate(TRUE);
+    if (::GetFocus() == m_hWnd)
+        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_CLIENT, nLink + 1);
+}
+
+// A focus rectangle around each rectangle of the focused link, while the control has the focus
+// and its window shows focus cues (a dialog hides them until the keyboard is used).
+void CMarkupStatic::DrawLinkFocus(CDC* pDC)
+{
+    if (::GetFocus() != m_hWnd || (SendMessage(WM_QUERYUISTATE) & UISF_HIDEFOCUS) != 0)
+        return;
+    const LINK* pLink = GetLink(m_nFocusLink);
+    if (pLink == NULL)
+        return;
+    RECT rcClient;
+    GetClientRect(&rcClient);
+    COLORREF crOldText = ::SetTextColor(pDC->m_hDC, RGB(0, 0, 0));
+    COLORREF crOldBk = ::SetBkColor(pDC->m_hDC, RGB(255, 255, 255));
+    for (const RECT& rcLink : pLink->aRects)
+    {
+        RECT rc;
+        if (::IntersectRect(&rc, &rcLink, &rcClient))
+            ::DrawFocusRect(pDC->m_hDC, &rc);
+    }
+    ::SetTextColor(pDC->m_hDC, crOldText);
+    ::SetBkColor(pDC->m_hDC, crOldBk);
+}
+
+// The dialog manager asks before it handles a key: Tab stays in the control while there is a
+// link after the focused one (Shift+Tab: before it), so that the focus never stays trapped at an
+// end; only when the control is the dialog's one tab stop does Tab go round its links. Enter goes
+// to the link instead of the default button.
+LRESULT CMarkupStatic::OnGetDlgCode(WPARAM /*wParam*/, LPARAM lParam)
+{
+    LRESULT lCode = Default();
+    const MSG* pMsg = (const MSG*)lParam;
+    int nLinks = GetLinkCount();
+    if (pMsg == NULL || pMsg->message != WM_KEYDOWN || nLinks == 0)
+        return lCode;
+    if (pMsg->wParam == VK_TAB)
+    {
+        BOOL bBack = ::GetKeyState(VK_SHIFT) < 0;
+        BOOL bAtEnd = bBack ? m_nFocusLink <= 0 : m_nFocusLink >= nLinks - 1;
+        HWND hWndParent = ::GetParent(m_hWnd);
+        HWND hWndNext = hWndParent != NULL ? ::GetNextDlgTabItem(hWndParent, m_hWnd, bBack) : NULL;
+        if (!bAtEnd || hWndNext == NULL || hWndNext == m_hWnd)
+            lCode |= DLGC_WANTTAB;
+    }
+    else if (pMsg->wParam == VK_RETURN)
+    {
+        lCode |= DLGC_WANTMESSAGE;
+    }
+    return lCode;
+}
+
+LRESULT CMarkupStatic::OnKeyDown(WPARAM wParam, LPARAM lParam)
+{
+    int nLinks = GetLinkCount();
+    if (nLinks == 0)
+        return Default();
+    switch (wParam)
+    {
+    case VK_TAB:
+    {
+        // Past an end only when nothing else takes the focus: round to the other end.
+        int nLink = ::GetKeyState(VK_SHIFT) < 0 ? m_nFocusLink - 1 : m_nFocusLink + 1;
+        SetFocusLink(nLink < 0 ? nLinks - 1 : nLink >= nLinks ? 0 : nLink);
+        return 0;
+    }
+    case VK_RETURN:
+    case VK_SPACE:
+        // A key held down follows the link once.
+        if ((lParam & 0x40000000) == 0)
+            FollowLink(m_nFocusLink);
+        return 0;
+    }
+    return Default();
+}
+
+// Entering with Tab selects the first link, with Shift+Tab the last; any other way in (a click,
+// a mnemonic, SetFocus) keeps the link focused before.
+LRESULT CMarkupStatic::OnSetFocus(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    LRESULT lResult = Default();
+    int nLinks = GetLinkCount();
+    if (nLinks > 0 && ::GetKeyState(VK_TAB) < 0)
+        m_nFocusLink = ::GetKeyState(VK_SHIFT) < 0 ? nLinks - 1 : 0;
+    Invalidate(TRUE);
+    if (nLinks > 0)
+        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_CLIENT, m_nFocusLink + 1);
+    return lResult;
+}
+
+// WM_KILLFOCUS and WM_UPDATEUISTATE: the focus rectangle goes, or the cues were switched on or off.
+LRESULT CMarkupStatic::OnFocusCueChange(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    LRESULT lResult = Default();
+    Invalidate(TRUE);
+    return lResult;
+}
+
+// A new text starts again at its first link, with no link followed yet.
+LRESULT CMarkupStatic::OnSetText(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    LRESULT lResult = Default();
+    m_bTextUtf8Read = FALSE;
+    m_bTextRead = FALSE;
+    m_nFocusLink = 0;
+    m_aVisitedTargets.RemoveAll();
+    return lResult;
+}

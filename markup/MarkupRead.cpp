@@ -2,9 +2,9 @@
 #include "MarkupPass.h"
 #include "Utf8Text.h"
 
-// The run as read: placeholders become their characters, CR is dropped, and a line-break run
-// (BR, HR or a CR LF of the text) is one new line. This is the one place that turns drawn runs
-// into read text. Runs and the read text are UTF-8.
+// The run as read: placeholders become their characters (ReadCharacter, as the word layout
+// decodes them), CR is dropped, and a line-break run (BR, HR or a CR LF of the text) is one new
+// line. This is the one place that turns drawn runs into read text. Runs and the read text are UTF-8.
 void CMarkupStatic::ReadRun(CMarkupPass& pass)
 {
     const CString& strRun = pass.strRun;
@@ -18,21 +18,16 @@ void CMarkupStatic::ReadRun(CMarkupPass& pass)
     }
     else if (!bPlain)
     {
-        for (LPCTSTR psz = strRun; *psz != '\0'; psz++)
+        std::string strChars;
+        for (LPCTSTR psz = strRun; *psz != '\0';)
         {
-            if (*psz == ENTITY_MARKER)
-            {
-                if (*++psz == '\0')
-                    break;
-                std::string strChar;
-                AppendUtf8(strChar, DecodePlaceholder(psz));
-                strDecoded += CString(strChar.data(), (int)strChar.size());
-            }
-            else if (*psz != '\r')
-            {
-                strDecoded += *psz;
-            }
+            DWORD dwCode;
+            if (*psz == '\r')
+                psz++;
+            else if (ReadCharacter(psz, dwCode))
+                AppendUtf8(strChars, dwCode);
         }
+        strDecoded = CString(strChars.data(), (int)strChars.size());
     }
     const CString& strRead = bPlain ? strRun : strDecoded;
     m_strReadText += strRead;

@@ -124,6 +124,7 @@ void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
     AfxUseUnicodeText(m_hWnd);
     ::SetWindowTextW(m_hWnd, lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    GetLinkCount();  // reads a text that was not painted, for the tab stop
 }
 
 // The window's text in UTF-8. A window keeps its text as Unicode: an ANSI text set through the

@@ -199,6 +199,7 @@ protected:
     void AppendNextWord(LPCTSTR& lpsz, BOOL& bLineFeed, std::wstring& strWord);
     static WCHAR DecodeEntity(TCHAR cCode);
     static WCHAR DecodePlaceholder(LPCTSTR& lpsz);
+    static BOOL ReadCharacter(LPCTSTR& lpsz, DWORD& dwCode);
     static CString ReplaceEntities(const CString& strText);
     static const ENTITY* FindEntityAt(LPCTSTR psz, int nLength);
     static int ReadNumericReference(LPCTSTR psz, int nLength, DWORD& dwCode);

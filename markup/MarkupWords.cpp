@@ -169,6 +169,32 @@ WCHAR CMarkupStatic::DecodePlaceholder(LPCTSTR& lpsz)
     return DecodeEntity(ch);
 }
 
+// The character at lpsz (not at the end) of a pass's text: a placeholder, a UTF-8 sequence or an
+// ASCII byte; lpsz is left past it. FALSE for a marker that ends the text, which stands for nothing.
+// The drawing and the reading both decode the text with it.
+BOOL CMarkupStatic::ReadCharacter(LPCTSTR& lpsz, DWORD& dwCode)
+{
+    TCHAR ch = *lpsz;
+    if (ch == ENTITY_MARKER)
+    {
+        if (*++lpsz == '\0')
+            return FALSE;
+        dwCode = DecodePlaceholder(lpsz);
+        lpsz++;
+        return TRUE;
+    }
+    if ((BYTE)ch >= 0x80)
+    {
+        const unsigned char* p = (const unsigned char*)lpsz;
+        dwCode = DecodeUtf8(p, p + 4);
+        lpsz = (LPCTSTR)p;
+        return TRUE;
+    }
+    dwCode = (BYTE)ch;
+    lpsz++;
+    return TRUE;
+}
+
 // A word runs up to and including the next space, or up to a line feed (which becomes its
 // trailing space), or to the end. CR is dropped; a placeholder becomes its character, and its
 // code byte (never a space) does not end the word. The text is UTF-8; the word is UTF-16, and a
@@ -194,34 +220,19 @@ void CMarkupStatic::AppendNextWord(LPCTSTR& lpsz, BOOL& bLineFeed, std::wstring&
             if (*lpsz == '\0')
                 break;
         }
-        TCHAR ch = *lpsz;
-        if (ch == '\n')
+        if (*lpsz == '\n')
         {
             strWord += L' ';
             lpsz++;
             bLineFeed = TRUE;
             break;
         }
-        if (ch == ENTITY_MARKER)
-        {
-            lpsz++;
-            ch = *lpsz;
-            if (ch == '\0')
-                break;
-            strWord += DecodePlaceholder(lpsz);
-        }
-        else if ((BYTE)ch >= 0x80)
-        {
-            const unsigned char* p = (const unsigned char*)lpsz;
-            AppendUtf16(strWord, DecodeUtf8(p, p + 4));
-            lpsz = (LPCTSTR)p - 1;
-        }
-        else
-        {
-            strWord += (WCHAR)ch;
-        }
-        lpsz++;
-        if (ch == ' ' || *lpsz == '\0')
+        DWORD dwCode;
+        if (!ReadCharacter(lpsz, dwCode))
+            break;
+        AppendUtf16(strWord, dwCode);
+        // Only a typed space ends the word (its last byte is the space itself).
+        if (lpsz[-1] == ' ' || *lpsz == '\0')
             break;
     }
 }

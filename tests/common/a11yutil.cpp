@@ -132,10 +132,15 @@ std::string ProbeText(const char* pszAnsi)
     int nWide = ::MultiByteToWideChar(CP_ACP, 0, pszAnsi, -1, NULL, 0);
     std::wstring wide(nWide, L'\0');
     ::MultiByteToWideChar(CP_ACP, 0, pszAnsi, -1, &wide[0], nWide);
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, NULL, 0, NULL, NULL);
+    wide.resize(nWide > 0 ? nWide - 1 : 0);
+    return ProbeText(wide);
+}
+
+std::string ProbeText(const std::wstring& text)
+{
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), NULL, 0, NULL, NULL);
     std::string utf8(n, '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &utf8[0], n, NULL, NULL);
-    utf8.resize(n > 0 ? n - 1 : 0);
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), &utf8[0], n, NULL, NULL);
     std::string out;
     for (char c : utf8)
         out += c == '\n' ? std::string("\\n") : std::string(1, c);

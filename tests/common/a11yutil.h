@@ -39,6 +39,8 @@ private:
 
 // The text of the system code page in UTF-8, as the probe prints names (new lines as \n).
 std::string ProbeText(const char* pszAnsi);
+// The same for a Unicode text.
+std::string ProbeText(const std::wstring& text);
 
 // A key pressed and released through SendInput (so that it carries the Shift state when bShift),
 // then this thread's messages run until the input has arrived.

@@ -116,6 +116,26 @@ TEST_F(LinkLabelAccess, AScreenReaderReadsTheLabelAsALinkAndFollowsIt)
     EXPECT_NE(strtol(probe.Command("dump")["0.state"].c_str(), NULL, 16) & STATE_SYSTEM_TRAVERSED, 0);
 }
 
+// A Unicode text and URL are read back exactly, and the reader's action opens that very URL.
+TEST_F(LinkLabelAccess, AScreenReaderReadsAUnicodeLabelExactly)
+{
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+    ASSERT_TRUE(assoc.IsRegistered());
+    const std::wstring text = L"\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 \u0141\u00F3d\u017A \xD83D\xDE00";
+    const std::wstring url = L"pelorintest:\u017C\u00F3\u0142w/\u03B6\u03C9\u03AE/\u20AC/\xD83D\xDE00";
+    m_label.SetLabelTextW(text.c_str());
+    m_label.SetURL(url.c_str());
+    CAccProbe probe;
+    ASSERT_TRUE(probe.Open(m_label.m_hWnd));
+    CAccProbe::ANSWER a = probe.Command("dump");
+    EXPECT_EQ(a["0.name"], ProbeText(text));
+    EXPECT_EQ(a["0.value"], ProbeText(url));
+    EXPECT_EQ(probe.Command("do 0")["do"], "00000000");
+    ASSERT_TRUE(m_recording.Wait());
+    ASSERT_FALSE(m_recording.WideShellArgs().empty());
+    EXPECT_EQ(m_recording.WideShellArgs().back(), url);
+}
+
 TEST_F(LinkLabelAccess, CallsAfterTheLabelIsGoneFailCleanly)
 {
     CAccProbe probe;

@@ -99,6 +99,30 @@ TEST_F(MarkupAccessible, TheNameIsThePlainText)
     }
 }
 
+// Unicode text (set with the wide setter) is read back exactly: the name of the control and the
+// name and value of each link, with entities and character references as their characters.
+TEST_F(MarkupAccessible, UnicodeTextAndTargetsAreReadExactly)
+{
+    const std::wstring greek = L"\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1";
+    const std::wstring linkText = L"\u0141\u00F3d\u017A & \u03B3\u03BB\u03CE\u03C3\u03C3\u03B1";
+    const std::wstring target = L"http://example.com/\u03B6/\u20AC/\u017C\u00F3\u0142w";
+    const std::wstring target2 = L"pelorintest:\xD83D\xDE00";
+    m_ctl.SetWindowTextW((greek + L" <a href=\"" + target + L"\">\u0141\u00F3d\u017A &amp; "
+                          L"\u03B3\u03BB\u03CE\u03C3\u03C3\u03B1</a> \xD83D\xDE00&#x3A9;&#128512;<br>"
+                          L"<a href=" + target2 + L">&#x17B;&#243;&#322;w &euro;</a>").c_str());
+    CAccProbe::ANSWER a = m_probe.Command("dump");
+    EXPECT_EQ(a["0.name"], ProbeText(greek + L" " + linkText + L" \xD83D\xDE00\u03A9\xD83D\xDE00\n\u017B\u00F3\u0142w \u20AC"));
+    EXPECT_EQ(a["count"], "2");
+    EXPECT_EQ(a["1.name"], ProbeText(linkText));
+    EXPECT_EQ(a["1.value"], ProbeText(target));
+    EXPECT_EQ(a["2.name"], ProbeText(L"\u017B\u00F3\u0142w \u20AC"));
+    EXPECT_EQ(a["2.value"], ProbeText(target2));
+    // A lone surrogate, which no text can hold, is read as U+FFFD, as it is drawn.
+    const WCHAR aLone[] = { L'a', 0xD800, L' ', 0xDC00, L'b', 0 };
+    m_ctl.SetWindowTextW(aLone);
+    EXPECT_EQ(m_probe.Command("dump")["0.name"], ProbeText(L"a\uFFFD \uFFFDb"));
+}
+
 TEST_F(MarkupAccessible, HitTestAndObjectFromPointFindTheLink)
 {
     int h = Extent((HFONT)m_host.m_font.m_hObject, "Xy").cy;

@@ -111,6 +111,18 @@ TEST_F(MarkupKeyboard, OnlyAControlWithALinkIsATabStop)
         EXPECT_EQ((m_plain.GetStyle() & WS_TABSTOP) != 0, c.bTabStop) << c.pszText;
         EXPECT_EQ(m_plain.GetLinkCount() > 0, c.bTabStop) << c.pszText;
     }
+    // The same through the wide setter, on a control that is not painted, and with link text that
+    // the ANSI code page cannot hold.
+    m_plain.ShowWindow(SW_HIDE);
+    for (const auto& c : cases)
+    {
+        std::wstring text(c.pszText, c.pszText + strlen(c.pszText));
+        m_plain.SetWindowTextW((text + L" \u0141\u00F3d\u017A").c_str());
+        EXPECT_EQ((m_plain.GetStyle() & WS_TABSTOP) != 0, c.bTabStop) << c.pszText;
+    }
+    m_plain.SetWindowTextW(L"<a href=x>\u0141\u00F3d\u017A</a>");
+    EXPECT_NE(m_plain.GetStyle() & WS_TABSTOP, 0u);
+    m_plain.ShowWindow(SW_SHOW);
     // From the link control's last link Tab goes to the next control that is a tab stop.
     m_plain.SetWindowText("<a href=\"app:one\">its own link</a>");
     ::SetFocus(m_links.m_hWnd);

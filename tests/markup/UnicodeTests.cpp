@@ -63,6 +63,12 @@ protected:
         lf.lfHeight = -13;
         m_ctl.SetLogFont(&lf);
     }
+    // The text as the control reads it for a screen reader.
+    std::wstring ReadText()
+    {
+        const CString& strRead = m_ctl.GetReadText();
+        return Utf8ToUtf16(strRead, strRead.GetLength());
+    }
     CDrawing PaintW(const std::wstring& text)
     {
         m_ctl.SetWindowTextW(text.c_str());
@@ -103,6 +109,12 @@ TEST_F(MarkupUnicode, TheWideSetterKeepsTheExactTextAndDrawsIt)
     m_ctl.SetWindowTextW(text.c_str());
     EXPECT_EQ(WindowTextW(m_ctl.m_hWnd), text);
     EXPECT_EQ(AllUnits(RecordPaint(m_ctl)), text);
+    EXPECT_EQ(ReadText(), text);
+    // A lone surrogate is drawn and read as U+FFFD.
+    const WCHAR aLone[] = { L'a', 0xD800, L' ', 0xDC00, L'b', 0 };
+    m_ctl.SetWindowTextW(aLone);
+    EXPECT_EQ(AllUnits(RecordPaint(m_ctl)), L"a\uFFFD \uFFFDb");
+    EXPECT_EQ(ReadText(), L"a\uFFFD \uFFFDb");
     const std::wstring outside = L"\xD83D\xDE00 \xD834\xDD1E \xDBFF\xDFFF";
     m_ctl.SetWindowTextW(outside.c_str());
     EXPECT_EQ(WindowTextW(m_ctl.m_hWnd), outside);
@@ -114,7 +126,9 @@ TEST_F(MarkupUnicode, EntitiesKeepTheirMeaningInBothSetters)
     const char* pszMarkup = "&euro;&trade;&bull;&copy;&reg;&para;&pound;&iquest;&amp;&lt;&gt;&quot;";
     m_ctl.SetRawText(pszMarkup);
     EXPECT_EQ(AllUnits(RecordPaint(m_ctl)), expected);
+    EXPECT_EQ(ReadText(), expected);
     EXPECT_EQ(AllUnits(PaintW(std::wstring(pszMarkup, pszMarkup + strlen(pszMarkup)))), expected);
+    EXPECT_EQ(ReadText(), expected);
 }
 
 // The text as the pass reads it: references replaced, then cut into words and decoded.
@@ -154,6 +168,9 @@ TEST_F(MarkupUnicode, NumericReferences)
         // What the BMP holds is also drawn so.
         if (c.drawn.find_first_of(L"\xD83D\xDBFF") == std::wstring::npos)
             EXPECT_EQ(AllUnits(PaintW(c.pszMarkup)), c.drawn) << c.pszMarkup;
+        // And read so, for a screen reader.
+        m_ctl.SetWindowTextW(c.pszMarkup);
+        EXPECT_EQ(ReadText(), c.drawn) << c.pszMarkup;
     }
 }
 

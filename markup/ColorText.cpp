@@ -202,10 +202,15 @@ void CColorSpec::ParseHex(LPCTSTR lpszColor)
     m_crColor = RGB(nComponents[0], nComponents[1], nComponents[2]);
 }
 
+// Every name begins with an ASCII letter, which only that letter in either case can match: the
+// names with another first letter are not compared.
 void CColorSpec::ParseName(LPCTSTR lpszColor)
 {
+    TCHAR chFirst = (TCHAR)(lpszColor[0] | 0x20);
     for (int i = 0; i < m_nNamedColors; i++)
     {
+        if ((TCHAR)(m_aNamedColors[i].pszName[0] | 0x20) != chFirst)
+            continue;
         if (_mbsicmp((const unsigned char*)lpszColor, (const unsigned char*)m_aNamedColors[i].pszName) == 0)
         {
             m_crColor = m_aNamedColors[i].crColor;

@@ -17,7 +17,7 @@ void CMarkupStatic::SetFocusLink(int nLink)
 // and its window shows focus cues (a dialog hides them until the keyboard is used).
 void CMarkupStatic::DrawLinkFocus(CDC* pDC)
 {
-    if (::GetFocus() != m_hWnd || (SendMessage(WM_QUERYUISTATE) & UISF_HIDEFOCUS) != 0)
+    if (!m_bHasFocus || (SendMessage(WM_QUERYUISTATE) & UISF_HIDEFOCUS) != 0)
         return;
     const LINK* pLink = GetLink(m_nFocusLink);
     if (pLink == NULL)
@@ -91,6 +91,7 @@ LRESULT CMarkupStatic::OnKeyDown(WPARAM wParam, LPARAM lParam)
 // a mnemonic, SetFocus) keeps the link focused before.
 LRESULT CMarkupStatic::OnSetFocus(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
+    m_bHasFocus = TRUE;
     LRESULT lResult = Default();
     int nLinks = GetLinkCount();
     if (nLinks > 0 && ::GetKeyState(VK_TAB) < 0)
@@ -99,6 +100,12 @@ LRESULT CMarkupStatic::OnSetFocus(WPARAM /*wParam*/, LPARAM /*lParam*/)
     if (nLinks > 0)
         ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_CLIENT, m_nFocusLink + 1);
     return lResult;
+}
+
+LRESULT CMarkupStatic::OnKillFocus(WPARAM wParam, LPARAM lParam)
+{
+    m_bHasFocus = FALSE;
+    return OnFocusCueChange(wParam, lParam);
 }
 
 // WM_KILLFOCUS and WM_UPDATEUISTATE: the focus rectangle goes, or the cues were switched on or off.
@@ -113,7 +120,7 @@ LRESULT CMarkupStatic::OnFocusCueChange(WPARAM /*wParam*/, LPARAM /*lParam*/)
 LRESULT CMarkupStatic::OnSetText(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     LRESULT lResult = Default();
-    m_bTextUtf8Read = FALSE;
+    m_bPassTextRead = FALSE;
     m_bTextRead = FALSE;
     m_nFocusLink = 0;
     m_aVisitedTargets.RemoveAll();

@@ -46,7 +46,7 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     m_bInAnchor = m_bLineBreakRun = FALSE;
     RemoveLinks();
 
-    pass.strText = ReplaceEntities(GetWindowTextUtf8());
+    pass.strText = GetPassText();
     pass.nPos = 0;
     pass.strRun.Empty();
     pass.crCurText = pass.crDefText = m_crText;
@@ -159,14 +159,11 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
 {
     SetRunFont(pass);
     RECT& rc = pass.rcText;
-    std::wstring strWord;
-    if (IsPendingWord(pass, strWord))
+    if (IsPendingWord(pass))
     {
         // What DrawRun would do with it, but for the width: the line stays open, the current
         // line does not move, nothing is drawn.
-        CMarkupPass::PENDING_WORD word = { pass.lfRun, strWord, -1 };
-        pass.anUnmeasured.push_back((int)pass.aPendingWords.size());
-        pass.aPendingWords.push_back(word);
+        AddPendingWord(pass);
         rc.top = m_nCurrentY > rc.bottom ? rc.bottom : m_nCurrentY;
     }
     else
@@ -216,8 +213,8 @@ void CMarkupStatic::DoLayoutStep(CDC* pDC, CMarkupPass& pass)
 
 // TRUE when the run is one word that starts right of the client area (so it stays on the open
 // line and is not drawn) outside a link, with room left for lines: DrawRun would only add its
-// width to nX. strWord is then the word as DrawRun measures it.
-BOOL CMarkupStatic::IsPendingWord(CMarkupPass& pass, std::wstring& strWord)
+// width to nX. pass.strWord is then the word as DrawRun measures it.
+BOOL CMarkupStatic::IsPendingWord(CMarkupPass& pass)
 {
     const RECT& rc = pass.rcText;
     if (m_bInAnchor || IsBelowBottom(rc) || !IsFarFromLimits(rc))
@@ -237,8 +234,34 @@ BOOL CMarkupStatic::IsPendingWord(CMarkupPass& pass, std::wstring& strWord)
     if (!IsBeyondRight(pass, pass.LeastX()))
         return FALSE;
     BOOL bLineFeed = FALSE;
-    strWord = GetNextWord(lpsz, bLineFeed);
+    pass.strWord.clear();
+    AppendNextWord(lpsz, bLineFeed, pass.strWord);
     return *lpsz == '\0' && !bLineFeed;
+}
+
+// Puts pass.strWord, in the run font, at the end of the pending words.
+void CMarkupStatic::AddPendingWord(CMarkupPass& pass)
+{
+    const std::wstring& strWord = pass.strWord;
+    BOOL bPlain = TRUE;
+    for (size_t i = 0; i < strWord.size() && bPlain; i++)
+        bPlain = strWord[i] < 0xA0;
+    if (pass.aPendingFonts.empty() || memcmp(&pass.aPendingFonts.back(), &pass.lfRun, sizeof(LOGFONTW)) != 0)
+        pass.aPendingFonts.push_back(pass.lfRun);
+    int nFont = (int)pass.aPendingFonts.size() - 1;
+    int nStart = (int)pass.strPending.size();
+    pass.strPending += strWord;
+    if (!pass.aPendingWords.empty())
+    {
+        CMarkupPass::PENDING_WORD& last = pass.aPendingWords.back();
+        if (last.nFont == nFont && last.nWidth < 0 && last.bPlain && bPlain && pass.bMeasureByWidths)
+        {
+            last.nLength += (int)strWord.size();
+            return;
+        }
+    }
+    pass.anUnmeasured.push_back((int)pass.aPendingWords.size());
+    pass.aPendingWords.push_back({ nFont, nStart, (int)strWord.size(), bPlain, -1 });
 }
 
 // TRUE when a line starting at x (from rcText.left) lies so far right of the client area that no
@@ -257,9 +280,9 @@ LONG CMarkupStatic::MeasurePendingWord(CMarkupPass& pass, int nWord)
 {
     const CMarkupPass::PENDING_WORD& word = pass.aPendingWords[nWord];
     LOGFONTW lfRun = pass.lfRun;
-    pass.lfRun = word.lf;
+    pass.lfRun = pass.aPendingFonts[word.nFont];
     pass.bRunFontMade = FALSE;
-    SIZE size = MeasureText(pass, word.strWord.data(), (int)word.strWord.size());
+    SIZE size = MeasureText(pass, pass.strPending.data() + word.nStart, word.nLength);
     pass.lfRun = lfRun;
     pass.bRunFontMade = FALSE;
     return size.cx;
@@ -451,30 +474,35 @@ BOOL CMarkupStatic::SumWidths(HDC hDC, CMarkupPass& pass, const WCHAR* psz, int 
     return CRunFontCache::TextWidth(*pFont, psz, n, size.cx) == CRunFontCache::WIDTHS_KNOWN;
 }
 
-// Learns the widths of the characters of the text in the font selected into hDC (the entry's).
-// Text extents add up character by character: the partial extents of a text in one font give
-// them all at once. A character the font lacks is marked as drawn in a covering face instead.
+// Learns the widths of the characters of the text not known yet, in the font selected into hDC
+// (the entry's). Text extents add up character by character: the partial extents of those
+// characters, each once, give them all at once. A character the font lacks is marked as drawn in
+// a covering face instead; the text is then measured whole, and nothing else is learnt.
 void CMarkupStatic::LearnWidths(HDC hDC, CRunFontCache::ENTRY& font, const WCHAR* psz, int n)
 {
-    BOOL bCovered = FALSE;
+    std::wstring strNew;
     for (int i = 0; i < n; i++)
     {
-        LONG cx;
-        if (psz[i] >= 0xA0 && CRunFontCache::TextWidth(font, psz + i, 1, cx) == CRunFontCache::WIDTHS_UNKNOWN &&
-            !m_fallback.IsInSelectedFont(hDC, psz + i, 1))
+        WCHAR ch = psz[i];
+        if (CRunFontCache::GetWidth(font, ch) != CRunFontCache::WIDTH_UNKNOWN)
+            continue;
+        if (ch >= 0xA0 && !m_fallback.IsInSelectedFont(hDC, psz + i, 1))
         {
-            CRunFontCache::SetWidth(font, psz[i], CRunFontCache::WIDTH_COVERED);
-            bCovered = TRUE;
+            CRunFontCache::SetWidth(font, ch, CRunFontCache::WIDTH_COVERED);
+            return;
         }
+        CRunFontCache::SetWidth(font, ch, CRunFontCache::WIDTH_LEARNING);  // taken once
+        strNew += ch;
     }
-    if (bCovered || n <= 0)
-        return;
-    std::vector<int> anExtents(n);
+    int nNew = (int)strNew.size();
+    std::vector<int> anExtents(nNew > 0 ? nNew : 1);
     SIZE size = { 0, 0 };
-    if (!::GetTextExtentExPointW(hDC, psz, n, 0, NULL, anExtents.data(), &size))
-        return;
-    for (int i = 0; i < n; i++)
-        CRunFontCache::SetWidth(font, psz[i], anExtents[i] - (i > 0 ? anExtents[i - 1] : 0));
+    BOOL bMeasured = nNew > 0 && ::GetTextExtentExPointW(hDC, strNew.data(), nNew, 0, NULL, anExtents.data(), &size);
+    for (int i = 0; i < nNew; i++)
+    {
+        int nWidth = bMeasured ? anExtents[i] - (i > 0 ? anExtents[i - 1] : 0) : (int)CRunFontCache::WIDTH_UNKNOWN;
+        CRunFontCache::SetWidth(font, strNew[i], nWidth);
+    }
 }
 
 // A rule across the whole client width at the top of the current line, then the text below it.

@@ -41,15 +41,21 @@ struct CMarkupPass
     // only when something needs the exact place (a hot spot, a run that may be drawn), so that
     // their fonts need not be made at all when nothing does. Some widths may be known already
     // (nWidth not -1; nPendingKnown is their sum): they show that the line lies far enough right.
+    // Words in a row in one font whose characters all stay in it are kept as one (their widths add
+    // up), so that a long line of short runs costs no more than its text.
     struct PENDING_WORD
     {
-        LOGFONTW lf;
-        std::wstring strWord;
+        int nFont;            // index into aPendingFonts
+        int nStart, nLength;  // the word in strPending
+        BOOL bPlain;          // no character at or above U+00A0
         LONG nWidth;
     };
+    std::vector<LOGFONTW> aPendingFonts;  // the fonts of the pending words, each once in a row
+    std::wstring strPending;              // the pending words' text, one after another
     std::vector<PENDING_WORD> aPendingWords;
     std::vector<int> anUnmeasured;  // indices into aPendingWords of the words not measured yet
     long long nPendingKnown;
+    std::wstring strWord;           // the run's word, while the run step decides where it goes
     // What the pass last put into the DC: the font, and the colours once bDCColours.
     HFONT hDCFont;
     BOOL bDCColours;
@@ -88,6 +94,8 @@ struct CMarkupPass
     long long LeastX() const { return nX + nPendingKnown; }
     void ForgetPendingWords()
     {
+        aPendingFonts.clear();
+        strPending.clear();
         aPendingWords.clear();
         anUnmeasured.clear();
         nPendingKnown = 0;

@@ -15,7 +15,7 @@ BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
     ON_MESSAGE(WM_KEYDOWN, OnKeyDown)
     ON_MESSAGE(WM_SETFOCUS, OnSetFocus)
-    ON_MESSAGE(WM_KILLFOCUS, OnFocusCueChange)
+    ON_MESSAGE(WM_KILLFOCUS, OnKillFocus)
     ON_MESSAGE(WM_UPDATEUISTATE, OnFocusCueChange)
     ON_MESSAGE(WM_SETTEXT, OnSetText)
     ON_MESSAGE(WM_GETOBJECT, OnGetObject)
@@ -32,12 +32,13 @@ CMarkupStatic::CMarkupStatic()
     m_bTextRead = FALSE;
     m_nFocusLink = 0;
     m_pAccessible = NULL;
+    m_bHasFocus = FALSE;
     m_nLeftMargin = m_nRightMargin = 0;
     m_nCurrentY = 0;
     ZeroMemory(&m_lfRunFontsBase, sizeof(m_lfRunFontsBase));
     ZeroMemory(&m_runFontsDC, sizeof(m_runFontsDC));
     m_bLinkOrderValid = FALSE;
-    m_bTextUtf8Read = FALSE;
+    m_bPassTextRead = FALSE;
     m_aLinkRects.SetSize(0);
     m_aLinkURLs.SetSize(0);
     m_hLinkCursor = AfxLoadHandCursor();
@@ -93,6 +94,7 @@ void CMarkupStatic::PreSubclassWindow()
 {
     ::SetWindowLongA(m_hWnd, GWL_STYLE, ::GetWindowLongA(m_hWnd, GWL_STYLE) | SS_NOTIFY);
     CStatic::PreSubclassWindow();
+    m_bHasFocus = ::GetFocus() == m_hWnd;
 
     LOGFONT lf;
     AfxGetWindowLogFont(m_hWnd, &lf);
@@ -127,14 +129,15 @@ void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
     GetLinkCount();  // reads a text that was not painted, for the tab stop
 }
 
-// The window's text in UTF-8. A window keeps its text as Unicode: an ANSI text set through the
-// ANSI calls reads back as the window converted it, with the ANSI code page. It is read without a
-// message, which would pass the ANSI procedures of the class library and lose what the ANSI code
-// page cannot hold; and only once after each WM_SETTEXT, since a long text takes time to copy.
-const CString& CMarkupStatic::GetWindowTextUtf8()
+// The window's text in UTF-8, its entities replaced: the text every pass parses. A window keeps
+// its text as Unicode: an ANSI text set through the ANSI calls reads back as the window converted
+// it, with the ANSI code page. It is read without a message, which would pass the ANSI procedures
+// of the class library and lose what the ANSI code page cannot hold; and only once after each
+// WM_SETTEXT, since a long text takes time to copy and to search for entities.
+const CString& CMarkupStatic::GetPassText()
 {
-    if (m_bTextUtf8Read)
-        return m_strTextUtf8;
+    if (m_bPassTextRead)
+        return m_strPassText;
     // The length message gives the size to start with; the text itself decides.
     std::vector<WCHAR> buffer(::GetWindowTextLengthW(m_hWnd) + 2);
     int nLength;
@@ -146,9 +149,9 @@ const CString& CMarkupStatic::GetWindowTextUtf8()
         buffer.resize(buffer.size() * 2);
     }
     std::string str = Utf16ToUtf8(buffer.data(), nLength > 0 ? nLength : 0);
-    m_strTextUtf8 = CString(str.data(), (int)str.size());
-    m_bTextUtf8Read = TRUE;
-    return m_strTextUtf8;
+    m_strPassText = ReplaceEntities(CString(str.data(), (int)str.size()));
+    m_bPassTextRead = TRUE;
+    return m_strPassText;
 }
 
 COLORREF CMarkupStatic::SetBkColor(COLORREF crColor)

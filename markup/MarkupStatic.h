@@ -123,14 +123,15 @@ protected:
     std::vector<LONG> m_anLinkRightReach;
     std::vector<int> m_anLinkLineStart;
     BOOL m_bLinkOrderValid;
-    CString m_strTextUtf8;       // the window text in UTF-8, once m_bTextUtf8Read
-    BOOL m_bTextUtf8Read;        // FALSE from every WM_SETTEXT until the next pass reads the text
+    CString m_strPassText;       // the window text in UTF-8 with its entities replaced, once m_bPassTextRead
+    BOOL m_bPassTextRead;        // FALSE from every WM_SETTEXT until the next pass reads the text
     std::vector<LINK> m_aLinks;      // the links the last pass read, in the order of the text
     CString m_strReadText;           // the whole text as the last pass read it
     BOOL m_bTextRead;                // m_aLinks and m_strReadText belong to the window text
     int m_nFocusLink;                // index in m_aLinks of the focused link; 0 after a new text
     CStringArray m_aVisitedTargets;  // targets followed since the text was set
     CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
+    BOOL m_bHasFocus;                // the window has the keyboard focus (asking the system costs a paint dearly)
     std::vector<RECT> m_aRunLines;   // pass: the lines of the link run being laid out, one per line
 
     virtual void PreSubclassWindow() override;
@@ -150,7 +151,8 @@ protected:
     static BOOL IsLineBreakRun(const CString& strRun);
     void DoLayoutStep(CDC* pDC, CMarkupPass& pass);
     BOOL IsFarFromLimits(const RECT& rc) const;
-    BOOL IsPendingWord(CMarkupPass& pass, std::wstring& strWord);
+    BOOL IsPendingWord(CMarkupPass& pass);
+    void AddPendingWord(CMarkupPass& pass);
     static BOOL IsBeyondRight(const CMarkupPass& pass, long long x);
     LONG MeasurePendingWord(CMarkupPass& pass, int nWord);
     void AddPendingWords(CMarkupPass& pass);
@@ -204,7 +206,7 @@ protected:
     static const ENTITY* FindEntityAt(LPCTSTR psz, int nLength);
     static int ReadNumericReference(LPCTSTR psz, int nLength, DWORD& dwCode);
     static void AppendCharacterReference(std::string& strResult, DWORD dwCode);
-    const CString& GetWindowTextUtf8();
+    const CString& GetPassText();
 
     // Links
     int FindLinkAt(POINT ptScreen);
@@ -235,6 +237,7 @@ protected:
     afx_msg LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnKillFocus(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnFocusCueChange(WPARAM wParam, LPARAM lParam);
 
     // Screen readers (MarkupAccessible.cpp)

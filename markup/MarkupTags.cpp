@@ -138,11 +138,14 @@ int FindAttribute(const CString& strAttributes, int& nPos, const LPCTSTR* apszNa
 CMarkupStatic::STEP CMarkupStatic::DoTagStep(CMarkupPass& pass)
 {
     // Every tag begins with '<', which no other byte matches even with case ignored.
-    if (*pass.Front() != '<')
+    LPCTSTR pszFront = pass.Front();
+    if (*pszFront != '<')
         return STEP_TEXT_RUN;
+    // The character after the '<' ('/' or a letter, either case) rules out most tags at once.
+    TCHAR chSecond = (TCHAR)(pszFront[1] | 0x20);
     for (const TAG_TEXT& tag : s_aTags)
     {
-        if (!MayStartWithTag(pass.Front(), tag.pszText))
+        if ((TCHAR)(tag.pszText[1] | 0x20) != chSecond || !MayStartWithTag(pszFront, tag.pszText))
             continue;
         int nLength = lstrlenA(tag.pszText);
         if (!StartsWithNoCase(pass.Front(), tag.pszText, nLength))

@@ -82,19 +82,9 @@ CRunFontCache::WIDTHS CRunFontCache::TextWidth(const ENTRY& entry, const WCHAR* 
     for (int i = 0; i < n; i++)
     {
         WCHAR ch = psz[i];
-        int nChar = WIDTH_UNKNOWN;
         if (ch >= 0xD800 && ch <= 0xDFFF)
             return WIDTHS_NONE;
-        if (ch < 256)
-        {
-            nChar = entry.aWidths[ch];
-        }
-        else
-        {
-            auto found = entry.otherWidths.find(ch);
-            if (found != entry.otherWidths.end())
-                nChar = found->second;
-        }
+        int nChar = ch < 256 ? entry.aWidths[ch] : GetWidth(entry, ch);
         if (nChar == WIDTH_COVERED)
             return WIDTHS_NONE;
         if (nChar < 0)
@@ -107,10 +97,16 @@ CRunFontCache::WIDTHS CRunFontCache::TextWidth(const ENTRY& entry, const WCHAR* 
     return result;
 }
 
+int CRunFontCache::GetWidth(const ENTRY& entry, WCHAR ch)
+{
+    if (ch < 256)
+        return entry.aWidths[ch];
+    auto found = entry.otherWidths.find(ch);
+    return found != entry.otherWidths.end() ? found->second : (int)WIDTH_UNKNOWN;
+}
+
 void CRunFontCache::SetWidth(ENTRY& entry, WCHAR ch, int nWidth)
 {
-    if (nWidth < 0 && nWidth != WIDTH_COVERED)
-        return;
     if (ch < 256)
         entry.aWidths[ch] = nWidth;
     else

@@ -24,7 +24,8 @@ public:
         std::unordered_map<WCHAR, int> otherWidths;
     };
     enum { MAX_FONTS = 32 };
-    enum { WIDTH_UNKNOWN = -1, WIDTH_COVERED = -2 };
+    // Widths that are none: not measured yet, drawn in a covering face, being measured now.
+    enum { WIDTH_UNKNOWN = -1, WIDTH_COVERED = -2, WIDTH_LEARNING = -3 };
     // What the widths of a text say: its width, that one is not known yet, or that they cannot
     // give it (a character the font lacks, or one of two units, measured whole).
     enum WIDTHS { WIDTHS_KNOWN, WIDTHS_UNKNOWN, WIDTHS_NONE };
@@ -45,6 +46,7 @@ public:
     // The width of n UTF-16 units in the entry's font, as the text is measured: the sum of their
     // widths (cx is set only for WIDTHS_KNOWN).
     static WIDTHS TextWidth(const ENTRY& entry, const WCHAR* psz, int n, LONG& cx);
+    static int GetWidth(const ENTRY& entry, WCHAR ch);
     static void SetWidth(ENTRY& entry, WCHAR ch, int nWidth);
 
 private:

@@ -79,7 +79,7 @@ void CMarkupStatic::PaintPass(CDC* pDC)
 
     // m_font keeps the last run's font, also when nothing needed it made.
     if (pass.bRuns)
-        RunFont(pass);
+        RunFontMade(pass);
     dc.SelectObject(pOldFont);
 }
 
@@ -92,7 +92,8 @@ void CMarkupStatic::PrepareRunFonts(CMarkupPass& pass)
     DWORD dwType = ::GetObjectType(hDC);
     BOOL bMetafile = dwType == OBJ_ENHMETADC || dwType == OBJ_METADC;
     DC_KIND kind = { bMetafile, ::GetDeviceCaps(hDC, LOGPIXELSX), ::GetDeviceCaps(hDC, LOGPIXELSY) };
-    if (memcmp(&kind, &m_runFontsDC, sizeof(kind)) != 0 || memcmp(&pass.lfBase, &m_lfRunFontsBase, sizeof(LOGFONTW)) != 0)
+    if (memcmp(&kind, &m_runFontsDC, sizeof(kind)) != 0 || memcmp(&pass.lfBase, &m_lfRunFontsBase, sizeof(LOGFONTW)) != 0 ||
+        m_runFonts.IsFull())
     {
         EmptyRunFonts();
         m_runFontsDC = kind;
@@ -330,9 +331,10 @@ void CMarkupStatic::SetRunFont(CMarkupPass& pass)
     pass.bRuns = TRUE;
 }
 
-// The run font, made from lfRun unless the cache has it; m_font then holds it and tmRun has its
-// metrics. When it cannot be made, the font in use stays, with its metrics; NULL when that font
-// has no cache entry either.
+// The run font's cache entry, with its metrics (tmRun) and widths: the entry of lfRun, made with
+// its font (m_font then holds it) when the description is new. When it cannot be made, the font in
+// use stays, with its metrics; NULL when that font has no cache entry either. The font itself may
+// not be kept made: RunFontMade makes it again.
 CRunFontCache::ENTRY* CMarkupStatic::RunFont(CMarkupPass& pass)
 {
     if (pass.bRunFontMade)
@@ -340,29 +342,55 @@ CRunFontCache::ENTRY* CMarkupStatic::RunFont(CMarkupPass& pass)
     pass.bRunFontMade = TRUE;
     CRunFontCache::ENTRY* pFont = m_runFonts.Find(pass.lfRun);
     if (pFont == NULL)
+    {
         pFont = MakeRunFont(pass);
+        if (pFont != NULL)
+            HoldRunFont(pass, pFont->hFont);
+    }
     if (pFont == NULL)
     {
         pass.pRunFont = m_runFonts.FindFont((HFONT)m_font.m_hObject);
         return pass.pRunFont;
     }
-    if (pFont->hFont != m_font.m_hObject)
-    {
-        if (m_runFonts.FindFont((HFONT)m_font.m_hObject) != NULL)
-        {
-            m_font.Detach();
-        }
-        else
-        {
-            if (pass.hDCFont == m_font.m_hObject)
-                UseFont(pass, pFont->hFont);  // a font still selected must not be deleted
-            m_font.DeleteObject();
-        }
-        m_font.Attach(pFont->hFont);
-    }
     pass.tmRun = pFont->tm;
     pass.pRunFont = pFont;
     return pFont;
+}
+
+// The run font itself, for drawing or measuring in it: made again when the cache keeps only its
+// metrics; m_font then holds it. NULL when it cannot be made (m_font holds the font in use).
+HFONT CMarkupStatic::RunFontMade(CMarkupPass& pass)
+{
+    CRunFontCache::ENTRY* pFont = RunFont(pass);
+    if (pFont == NULL)
+        return NULL;
+    if (pFont->hFont == NULL)
+    {
+        HFONT hFont = ::CreateFontIndirectW(&pFont->lf);
+        if (hFont == NULL)
+            return NULL;
+        m_runFonts.SetFont(*pFont, hFont, (HFONT)m_font.m_hObject, pass.hDCFont);
+    }
+    HoldRunFont(pass, pFont->hFont);
+    return pFont->hFont;
+}
+
+// m_font takes hFont (a cached font): the font it held goes unless the cache owns it.
+void CMarkupStatic::HoldRunFont(CMarkupPass& pass, HFONT hFont)
+{
+    if (hFont == m_font.m_hObject)
+        return;
+    if (m_runFonts.FindFont((HFONT)m_font.m_hObject) != NULL)
+    {
+        m_font.Detach();
+    }
+    else
+    {
+        if (pass.hDCFont == m_font.m_hObject)
+            UseFont(pass, hFont);  // a font still selected must not be deleted
+        m_font.DeleteObject();
+    }
+    m_font.Attach(hFont);
 }
 
 const TEXTMETRICW& CMarkupStatic::RunMetrics(CMarkupPass& pass)
@@ -375,7 +403,7 @@ const TEXTMETRICW& CMarkupStatic::RunMetrics(CMarkupPass& pass)
 // The run font and colours into the DC, for a line that is drawn.
 void CMarkupStatic::UseRunFontAndColours(CMarkupPass& pass)
 {
-    RunFont(pass);
+    RunFontMade(pass);
     UseFont(pass, (HFONT)m_font.m_hObject);
     UseRunColours(pass);
 }
@@ -450,7 +478,7 @@ SIZE CMarkupStatic::MeasureWhole(HDC hDC, CMarkupPass* pPass, const WCHAR* psz, 
 {
     if (pPass != NULL)
     {
-        RunFont(*pPass);
+        RunFontMade(*pPass);
         UseFont(*pPass, (HFONT)m_font.m_hObject);
     }
     return m_fallback.Measure(hDC, psz, n);
@@ -469,6 +497,8 @@ BOOL CMarkupStatic::SumWidths(HDC hDC, CMarkupPass& pass, const WCHAR* psz, int 
     CRunFontCache::WIDTHS widths = CRunFontCache::TextWidth(*pFont, psz, n, size.cx);
     if (widths != CRunFontCache::WIDTHS_UNKNOWN)
         return widths == CRunFontCache::WIDTHS_KNOWN;
+    if (RunFontMade(pass) != pFont->hFont)
+        return FALSE;
     UseFont(pass, pFont->hFont);
     LearnWidths(hDC, *pFont, psz, n);
     return CRunFontCache::TextWidth(*pFont, psz, n, size.cx) == CRunFontCache::WIDTHS_KNOWN;

@@ -160,6 +160,8 @@ protected:
     void EmptyRunFonts();
     void SetRunFont(CMarkupPass& pass);
     CRunFontCache::ENTRY* RunFont(CMarkupPass& pass);
+    HFONT RunFontMade(CMarkupPass& pass);
+    void HoldRunFont(CMarkupPass& pass, HFONT hFont);
     const TEXTMETRICW& RunMetrics(CMarkupPass& pass);
     CRunFontCache::ENTRY* MakeRunFont(CMarkupPass& pass);
     void UseRunFontAndColours(CMarkupPass& pass);

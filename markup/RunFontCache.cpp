@@ -12,15 +12,29 @@ BOOL SameDescription(const LOGFONTW& a, const LOGFONTW& b)
 }
 }  // namespace
 
+// The fields before the face name and the face name up to its terminator, as SameDescription compares them.
+size_t CRunFontCache::Hash(const LOGFONTW& lf)
+{
+    size_t nHash = 2166136261u;
+    const BYTE* p = (const BYTE*)&lf;
+    for (size_t i = 0; i < offsetof(LOGFONTW, lfFaceName); i++)
+        nHash = (nHash ^ p[i]) * 16777619u;
+    for (int i = 0; i < LF_FACESIZE && lf.lfFaceName[i] != 0; i++)
+        nHash = (nHash ^ lf.lfFaceName[i]) * 16777619u;
+    return nHash;
+}
+
 CRunFontCache::ENTRY* CRunFontCache::Find(const LOGFONTW& lf)
 {
-    for (int n = 0; n < m_nFonts; n++)
+    if (m_pLastFound != NULL && SameDescription(m_pLastFound->lf, lf))
+        return m_pLastFound;
+    auto range = m_byHash.equal_range(Hash(lf));
+    for (auto it = range.first; it != range.second; ++it)
     {
-        int i = (m_nLastFound + n) % m_nFonts;
-        if (SameDescription(m_aEntries[i].lf, lf))
+        if (SameDescription(it->second->lf, lf))
         {
-            m_nLastFound = i;
-            return &m_aEntries[i];
+            m_pLastFound = it->second;
+            return it->second;
         }
     }
     return NULL;
@@ -28,10 +42,12 @@ CRunFontCache::ENTRY* CRunFontCache::Find(const LOGFONTW& lf)
 
 CRunFontCache::ENTRY* CRunFontCache::FindFont(HFONT hFont)
 {
-    for (int i = 0; i < m_nFonts; i++)
+    if (hFont == NULL)
+        return NULL;
+    for (ENTRY* pEntry : m_made)
     {
-        if (m_aEntries[i].hFont == hFont)
-            return &m_aEntries[i];
+        if (pEntry->hFont == hFont)
+            return pEntry;
     }
     return NULL;
 }
@@ -39,40 +55,53 @@ CRunFontCache::ENTRY* CRunFontCache::FindFont(HFONT hFont)
 CRunFontCache::ENTRY* CRunFontCache::Add(const LOGFONTW& lf, HFONT hFont, const TEXTMETRICW& tm, HFONT hKeep,
                                          HFONT hKeep2)
 {
-    int nIndex = m_nFonts;
-    if (m_nFonts < MAX_FONTS)
-    {
-        m_nFonts++;
-    }
-    else
-    {
-        while (m_aEntries[m_nNextReplaced].hFont == hKeep || m_aEntries[m_nNextReplaced].hFont == hKeep2)
-            m_nNextReplaced = (m_nNextReplaced + 1) % MAX_FONTS;
-        nIndex = m_nNextReplaced;
-        m_nNextReplaced = (m_nNextReplaced + 1) % MAX_FONTS;
-        ::DeleteObject(m_aEntries[nIndex].hFont);
-    }
-    ENTRY& entry = m_aEntries[nIndex];
+    MakeRoom(hKeep, hKeep2);
+    m_entries.emplace_back(new ENTRY);
+    ENTRY& entry = *m_entries.back();
     entry.lf = lf;
     entry.hFont = hFont;
     entry.tm = tm;
     memset(entry.aWidths, 0xFF, sizeof(entry.aWidths));
-    entry.otherWidths.clear();
-    m_nLastFound = nIndex;
+    m_byHash.emplace(Hash(lf), &entry);
+    m_made.push_back(&entry);
+    m_pLastFound = &entry;
     return &entry;
+}
+
+void CRunFontCache::SetFont(ENTRY& entry, HFONT hFont, HFONT hKeep, HFONT hKeep2)
+{
+    MakeRoom(hKeep, hKeep2);
+    entry.hFont = hFont;
+    m_made.push_back(&entry);
+}
+
+void CRunFontCache::MakeRoom(HFONT hKeep, HFONT hKeep2)
+{
+    if (m_made.size() < MAX_FONTS)
+        return;
+    for (auto it = m_made.begin(); it != m_made.end(); ++it)
+    {
+        ENTRY* pEntry = *it;
+        if (pEntry->hFont == hKeep || pEntry->hFont == hKeep2)
+            continue;
+        ::DeleteObject(pEntry->hFont);
+        pEntry->hFont = NULL;
+        m_made.erase(it);
+        return;
+    }
 }
 
 void CRunFontCache::DeleteAllExcept(HFONT hKeep)
 {
-    for (int i = 0; i < m_nFonts; i++)
+    for (ENTRY* pEntry : m_made)
     {
-        if (m_aEntries[i].hFont != hKeep)
-            ::DeleteObject(m_aEntries[i].hFont);
-        m_aEntries[i].otherWidths.clear();
+        if (pEntry->hFont != hKeep)
+            ::DeleteObject(pEntry->hFont);
     }
-    m_nFonts = 0;
-    m_nNextReplaced = 0;
-    m_nLastFound = 0;
+    m_made.clear();
+    m_byHash.clear();
+    m_entries.clear();
+    m_pLastFound = NULL;
 }
 
 CRunFontCache::WIDTHS CRunFontCache::TextWidth(const ENTRY& entry, const WCHAR* psz, int n, LONG& cx)

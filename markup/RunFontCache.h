@@ -2,46 +2,56 @@
 #pragma once
 
 #include <windows.h>
+#include <deque>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 // Markup switches between a few fonts many times (bold, a link, back to plain ...), and every paint
-// of the same text uses the same ones. A run whose font description was seen before is drawn in the
-// font made then, with the metrics and character widths read then: a font made from the same
-// description draws and measures the same, and making, selecting and measuring a font is most of
-// the cost of a paint. The control empties the cache when its text or its base font changes, when
-// the DC it paints into is of another kind, and when it goes.
+// of the same text uses the same ones. A run whose font description was seen before is measured
+// with the metrics and character widths read then, and drawn in the font made then while it is
+// kept: a font made from the same description draws and measures the same, and making, selecting
+// and measuring a font is most of the cost of a paint. Only a few fonts are kept made; the
+// metrics and widths of every description met stay (up to a limit), so that text that is only
+// measured (a link below the bottom) needs no font at all the next time. The control empties the
+// cache when its text or its base font changes, when the DC it paints into is of another kind,
+// and when it goes.
 class CRunFontCache
 {
 public:
     struct ENTRY
     {
         LOGFONTW lf;     // the description the font was made from
-        HFONT hFont;
+        HFONT hFont;     // the font, or NULL while it is not kept made
         TEXTMETRICW tm;  // its metrics in the DC it was made for
         // The advance width of each character in this font, WIDTH_UNKNOWN (or absent) until a
         // text holding it was measured, WIDTH_COVERED for one the font lacks.
         int aWidths[256];
         std::unordered_map<WCHAR, int> otherWidths;
     };
-    enum { MAX_FONTS = 32 };
+    enum { MAX_FONTS = 32, MAX_ENTRIES = 8192 };
     // Widths that are none: not measured yet, drawn in a covering face, being measured now.
     enum { WIDTH_UNKNOWN = -1, WIDTH_COVERED = -2, WIDTH_LEARNING = -3 };
     // What the widths of a text say: its width, that one is not known yet, or that they cannot
     // give it (a character the font lacks, or one of two units, measured whole).
     enum WIDTHS { WIDTHS_KNOWN, WIDTHS_UNKNOWN, WIDTHS_NONE };
 
-    CRunFontCache() : m_nFonts(0), m_nNextReplaced(0), m_nLastFound(0) {}
+    CRunFontCache() : m_pLastFound(NULL) {}
+    ~CRunFontCache() { DeleteAllExcept(NULL); }
 
     // The entry made from a description equal to lf (face name compared up to its terminator), or NULL.
     ENTRY* Find(const LOGFONTW& lf);
     ENTRY* FindFont(HFONT hFont);
-    // Adds a font the cache then owns, with its metrics. When the cache is full the oldest entry
-    // whose font is neither hKeep nor hKeep2 is deleted to make room; entries returned before may
-    // then be gone.
+    // Adds a description with its font, which the cache then owns, and its metrics.
     ENTRY* Add(const LOGFONTW& lf, HFONT hFont, const TEXTMETRICW& tm, HFONT hKeep, HFONT hKeep2);
-    // Deletes every font but hKeep, which the caller owns from then on.
+    // The font made again for an entry whose font is not kept.
+    void SetFont(ENTRY& entry, HFONT hFont, HFONT hKeep, HFONT hKeep2);
+    // Deletes every font but hKeep, which the caller owns from then on, and forgets every entry.
     void DeleteAllExcept(HFONT hKeep);
-    BOOL IsEmpty() const { return m_nFonts == 0; }
+    BOOL IsEmpty() const { return m_entries.empty(); }
+    // TRUE when more descriptions are kept than the limit: the control then empties the cache
+    // before a pass, so that no text can make it grow without end.
+    BOOL IsFull() const { return m_entries.size() >= MAX_ENTRIES; }
 
     // The width of n UTF-16 units in the entry's font, as the text is measured: the sum of their
     // widths (cx is set only for WIDTHS_KNOWN).
@@ -50,8 +60,13 @@ public:
     static void SetWidth(ENTRY& entry, WCHAR ch, int nWidth);
 
 private:
-    ENTRY m_aEntries[MAX_FONTS];
-    int m_nFonts;
-    int m_nNextReplaced;
-    int m_nLastFound;  // where the last search succeeded: runs mostly repeat the font before
+    // Before a font is kept: when MAX_FONTS are kept, the oldest that is neither hKeep nor hKeep2
+    // is deleted (its entry stays, without a font).
+    void MakeRoom(HFONT hKeep, HFONT hKeep2);
+    static size_t Hash(const LOGFONTW& lf);
+
+    std::vector<std::unique_ptr<ENTRY>> m_entries;  // every description met, in order
+    std::unordered_multimap<size_t, ENTRY*> m_byHash;
+    std::deque<ENTRY*> m_made;  // the entries whose font is kept, the oldest first
+    ENTRY* m_pLastFound;        // where the last search succeeded: runs mostly repeat the font before
 };

@@ -110,6 +110,57 @@ TEST_F(MarkupRunFonts, MoreFontsThanAreKeptStillDrawEachRunInItsOwnFont)
     EXPECT_EQ(CGdiCounting::Live(), 1);
 }
 
+// Link runs after the last line that fits are not drawn, only measured for their hot spots: the
+// next paint measures them from what the first learnt, without making their fonts again, and gets
+// the same spots, as wide and as high as the runs are in their own fonts.
+TEST_F(MarkupRunFonts, RunsOnlyMeasuredNeedNoFontTheNextPaint)
+{
+    const int nSizes = 60;  // more than the cache keeps made
+    std::string text = "visible";
+    for (int i = 0; i < 50; i++)
+        text += "<br>";
+    text += "<a href=\"x\">";
+    for (int i = 1; i <= nSizes; i++)
+        text += "<font size=\"+" + std::to_string(i) + "\">w" + std::to_string(i) + "</font>";
+    CGdiCounting counting;
+    ASSERT_TRUE(counting.IsActive());
+    m_ctl.SetWindowText("");
+    m_ctl.SetRawText(text.c_str());
+    int nMadeBefore = CGdiCounting::FontsCreated();
+    m_ctl.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    int nMadeFirst = CGdiCounting::FontsCreated() - nMadeBefore;
+    EXPECT_GE(nMadeFirst, nSizes);
+    ASSERT_EQ(m_ctl.m_aLinkRects.GetSize(), nSizes);
+    std::vector<RECT> first;
+    for (int i = 0; i < nSizes; i++)
+        first.push_back(m_ctl.LinkRect(i));
+
+    m_ctl.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    // At most the visible run's font, if it was let go, is made again.
+    EXPECT_LE(CGdiCounting::FontsCreated() - nMadeBefore - nMadeFirst, 1);
+    ASSERT_EQ(m_ctl.m_aLinkRects.GetSize(), nSizes);
+    LOGFONT lfBase;
+    m_host.m_font.GetLogFont(&lfBase);
+    CClientDC dc(&m_ctl);
+    for (int i = 0; i < nSizes; i++)
+    {
+        RECT rc = m_ctl.LinkRect(i);
+        EXPECT_TRUE(::EqualRect(&rc, &first[i])) << "spot " << i;
+        CFont font;
+        font.Attach(MakeFont(lfBase.lfFaceName, lfBase.lfHeight - (i + 1)));
+        CFont* pOld = dc.SelectObject(&font);
+        std::string run = "w" + std::to_string(i + 1);
+        SIZE size = { 0, 0 };
+        ::GetTextExtentPoint32A(dc.m_hDC, run.c_str(), (int)run.size(), &size);
+        dc.SelectObject(pOld);
+        // Side by side on the last line that fits, or, once the text reached the bottom, ending
+        // at the text's left edge.
+        EXPECT_TRUE(rc.left == (i > 0 ? first[i - 1].right : 0) || rc.right == 0) << "spot " << i;
+        EXPECT_EQ(rc.right - rc.left, size.cx) << "spot " << i;
+        EXPECT_EQ(rc.bottom - rc.top, size.cy) << "spot " << i;
+    }
+}
+
 // The fonts kept from the last paint are those of the last base font: a new window font, or a log
 // font set, must show at once, and the fonts of the old one go.
 TEST_F(MarkupRunFonts, ANewBaseFontReplacesTheKeptFonts)

@@ -1,8 +1,9 @@
 // markup_paint: median time of one whole repaint (InvalidateRect + UpdateWindow) of a 380x150
 // control showing a tip: the markup control, a plain STATIC with the same text without tags, and a
-// RichEdit control with the same text as RTF, all measured in the same run with the same font.
-// Then large and hostile texts at 100 KB and 1 MB (one paint each costs what it costs; the median
-// of a few), and the hover poll over a text with a link every 15 bytes.
+// RichEdit control with the same text as RTF, all measured in the same run with the same font,
+// side by side and taking turns in blocks of repaints. Then large and hostile texts at 100 KB and 1 MB: the paint that
+// sets the text (the first with it) and the median of a few repaints; and the hover poll over a
+// text with a link every 15 bytes.
 // The Unicode case is the 10 KB case in Greek, set with the wide setter: its letters are not in the
 // font (Tahoma), so every one is drawn in a covering face; its ratio to the ANSI case is printed.
 // With --profile it then shows, per markup case, where the time of a repaint goes.
@@ -23,6 +24,7 @@ namespace
 {
 const int CX = 380, CY = 150;
 const int REPEATS = 300;
+const int SLOTS = 3;  // the markup control, STATIC and RichEdit side by side
 
 const char s_szRecord1[] =
     "This is the second tip in the tips file.<br><br><b><font size=\"+6\" color=\"blue\">m_nTipNo = 1</font></b>"
@@ -170,7 +172,7 @@ public:
     {
         LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(NULL, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1));
         return CreateEx(0, lpszClass, "markup_paint", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
-                        40, 40, CX + 60, CY + 80, NULL, NULL);
+                        40, 40, SLOTS * (CX + 20) + 40, CY + 80, NULL, NULL);
     }
 };
 
@@ -184,24 +186,39 @@ void Pump()
     }
 }
 
-// Median of REPEATS whole repaints of the window, in milliseconds.
-double MedianRepaint(HWND hWnd)
+// Medians of REPEATS whole repaints of each window, in milliseconds. The windows take turns in
+// rounds of a block of repaints each, so that the figures compared with each other see the same
+// load on the machine; the first few of a block, which warm the caches up again after the other
+// windows painted, are not counted.
+std::vector<double> MedianRepaints(const std::vector<HWND>& windows)
 {
+    const int ROUNDS = 6, WARM_UP = 5;
     LARGE_INTEGER freq, t0, t1;
     ::QueryPerformanceFrequency(&freq);
-    std::vector<double> times;
-    for (int i = 0; i < REPEATS + 10; i++)
+    std::vector<std::vector<double>> times(windows.size());
+    for (int nRound = 0; nRound < ROUNDS; nRound++)
     {
-        ::QueryPerformanceCounter(&t0);
-        ::InvalidateRect(hWnd, NULL, TRUE);
-        ::UpdateWindow(hWnd);
-        ::QueryPerformanceCounter(&t1);
-        if (i >= 10)  // the first ones warm caches up
-            times.push_back(1000.0 * (t1.QuadPart - t0.QuadPart) / freq.QuadPart);
-        Pump();
+        for (size_t w = 0; w < windows.size(); w++)
+        {
+            for (int i = 0; i < WARM_UP + REPEATS / ROUNDS; i++)
+            {
+                ::QueryPerformanceCounter(&t0);
+                ::InvalidateRect(windows[w], NULL, TRUE);
+                ::UpdateWindow(windows[w]);
+                ::QueryPerformanceCounter(&t1);
+                if (i >= WARM_UP)
+                    times[w].push_back(1000.0 * (t1.QuadPart - t0.QuadPart) / freq.QuadPart);
+                Pump();
+            }
+        }
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::vector<double> medians;
+    for (std::vector<double>& t : times)
+    {
+        std::sort(t.begin(), t.end());
+        medians.push_back(t[t.size() / 2]);
+    }
+    return medians;
 }
 
 // Median of whole repaints of a large text: as many as fit in about a second, at least three,
@@ -228,9 +245,10 @@ double MedianLargeRepaint(HWND hWnd, double dFirstMs)
     return times[times.size() / 2];
 }
 
-HWND CreateChild(HWND hParent, LPCTSTR lpszClass, DWORD dwStyle, HFONT hFont)
+// A child in slot nSlot of the host window (0: the markup control, 1: STATIC, 2: RichEdit).
+HWND CreateChild(HWND hParent, LPCTSTR lpszClass, DWORD dwStyle, HFONT hFont, int nSlot = 0)
 {
-    HWND hWnd = ::CreateWindowExA(0, lpszClass, "", WS_CHILD | WS_VISIBLE | dwStyle, 20, 20, CX, CY, hParent,
+    HWND hWnd = ::CreateWindowExA(0, lpszClass, "", WS_CHILD | WS_VISIBLE | dwStyle, 20 + nSlot * (CX + 20), 20, CX, CY, hParent,
                                   (HMENU)1, ::GetModuleHandleA(NULL), NULL);
     if (hWnd != NULL)
         ::SendMessageA(hWnd, WM_SETFONT, (WPARAM)hFont, FALSE);
@@ -268,52 +286,43 @@ void ProfileMarkup(HWND hWnd, const std::string& markup)
     for (int i = 0; i < REPEATS; i++)
         CMarkupProbe::ReplaceEntities(strMarkup);
     ::QueryPerformanceCounter(&t1);
-    printf("  %-26s %29.1f\n", "of it ReplaceEntities", 1000.0 * Milliseconds(t0, t1) / REPEATS);
+    printf("  %-26s %29.1f\n", "ReplaceEntities (per text)", 1000.0 * Milliseconds(t0, t1) / REPEATS);
 }
 
-double MeasureMarkup(HWND hParent, HFONT hFont, const std::string& markup, bool bProfile)
+// The markup control of a case, in slot 0; the text is set with the wide setter when bUnicode.
+void CreateMarkup(CMarkupProbe& ctl, HWND hParent, HFONT hFont, const std::string& markup, bool bUnicode)
 {
-    HWND hWnd = CreateChild(hParent, "STATIC", 0, hFont);
-    CMarkupProbe ctl;
-    ctl.SubclassWindow(hWnd);
+    ctl.SubclassWindow(CreateChild(hParent, "STATIC", 0, hFont));
     ctl.SetMargins(10, 20);
-    ctl.SetWindowText(markup.c_str());
-    double dMedian = MedianRepaint(hWnd);
-    if (bProfile)
-    {
-        ctl.TeachWordLayout();
-        ProfileMarkup(hWnd, markup);
-    }
-    ctl.DestroyWindow();
-    return dMedian;
+    if (bUnicode)
+        ctl.SetWindowTextW(Utf8ToUtf16(markup.data(), (int)markup.size()).c_str());
+    else
+        ctl.SetWindowText(markup.c_str());
 }
 
-// The same for a Unicode (UTF-8) markup, set with the wide setter.
-double MeasureMarkupW(HWND hParent, HFONT hFont, const std::string& markup, bool bProfile)
+HWND CreateStatic(HWND hParent, HFONT hFont, const std::string& text, bool bUnicode)
 {
-    HWND hWnd = CreateChild(hParent, "STATIC", 0, hFont);
-    CMarkupProbe ctl;
-    ctl.SubclassWindow(hWnd);
-    ctl.SetMargins(10, 20);
-    ctl.SetWindowTextW(Utf8ToUtf16(markup.data(), (int)markup.size()).c_str());
-    double dMedian = MedianRepaint(hWnd);
-    if (bProfile)
-        ProfileMarkup(hWnd, markup);
-    ctl.DestroyWindow();
-    return dMedian;
+    HWND hWnd = CreateChild(hParent, "STATIC", SS_LEFT, hFont, 1);
+    if (bUnicode)
+        ::SetWindowTextW(hWnd, Utf8ToUtf16(text.data(), (int)text.size()).c_str());
+    else
+        ::SetWindowTextA(hWnd, text.c_str());
+    return hWnd;
 }
 
-double MeasureStaticW(HWND hParent, HFONT hFont, const std::string& text)
+HWND CreateRichEdit(HWND hParent, HFONT hFont, LPCTSTR lpszClass, const std::string& rtf)
 {
-    HWND hWnd = CreateChild(hParent, "STATIC", SS_LEFT, hFont);
-    ::SetWindowTextW(hWnd, Utf8ToUtf16(text.data(), (int)text.size()).c_str());
-    double dMedian = MedianRepaint(hWnd);
-    ::DestroyWindow(hWnd);
-    return dMedian;
+    HWND hWnd = CreateChild(hParent, lpszClass, ES_MULTILINE | ES_READONLY, hFont, 2);
+    if (hWnd == NULL)
+        return NULL;
+    SETTEXTEX st = { ST_DEFAULT, CP_ACP };
+    ::SendMessageA(hWnd, EM_SETTEXTEX, (WPARAM)&st, (LPARAM)rtf.c_str());
+    return hWnd;
 }
 
-// The paint of a large text in the markup control: median in milliseconds.
-double MeasureLargeMarkup(HWND hParent, HFONT hFont, const std::string& markup)
+// The paint of a large text in the markup control, in milliseconds: the median of repaints, and
+// the first paint (*pdFirstMs), which also reads the text and meets its fonts.
+double MeasureLargeMarkup(HWND hParent, HFONT hFont, const std::string& markup, double* pdFirstMs)
 {
     HWND hWnd = CreateChild(hParent, "STATIC", 0, hFont);
     CMarkupProbe ctl;
@@ -323,7 +332,8 @@ double MeasureLargeMarkup(HWND hParent, HFONT hFont, const std::string& markup)
     ::QueryPerformanceCounter(&t0);
     ctl.SetWindowText(markup.c_str());  // paints at once
     ::QueryPerformanceCounter(&t1);
-    double dMedian = MedianLargeRepaint(hWnd, Milliseconds(t0, t1));
+    *pdFirstMs = Milliseconds(t0, t1);
+    double dMedian = MedianLargeRepaint(hWnd, *pdFirstMs);
     ctl.DestroyWindow();
     return dMedian;
 }
@@ -374,26 +384,6 @@ std::string NestedTags(size_t nBytes)
     return text;
 }
 
-double MeasureStatic(HWND hParent, HFONT hFont, const std::string& text)
-{
-    HWND hWnd = CreateChild(hParent, "STATIC", SS_LEFT, hFont);
-    ::SetWindowTextA(hWnd, text.c_str());
-    double dMedian = MedianRepaint(hWnd);
-    ::DestroyWindow(hWnd);
-    return dMedian;
-}
-
-double MeasureRichEdit(HWND hParent, HFONT hFont, LPCTSTR lpszClass, const std::string& rtf)
-{
-    HWND hWnd = CreateChild(hParent, lpszClass, ES_MULTILINE | ES_READONLY, hFont);
-    if (hWnd == NULL)
-        return 0;
-    SETTEXTEX st = { ST_DEFAULT, CP_ACP };
-    ::SendMessageA(hWnd, EM_SETTEXTEX, (WPARAM)&st, (LPARAM)rtf.c_str());
-    double dMedian = MedianRepaint(hWnd);
-    ::DestroyWindow(hWnd);
-    return dMedian;
-}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -442,13 +432,23 @@ int main(int argc, char** argv)
     double dMarkupB = 0;
     for (const CASE& c : cases)
     {
+        CMarkupProbe ctl;
+        CreateMarkup(ctl, wnd.m_hWnd, hFont, c.markup, c.bUnicode);
+        std::vector<HWND> windows = { ctl.m_hWnd, CreateStatic(wnd.m_hWnd, hFont, StripTags(c.markup), c.bUnicode) };
+        HWND hRich = c.bRichEdit ? CreateRichEdit(wnd.m_hWnd, hFont, lpszRichEdit, ToRtf(c.markup)) : NULL;
+        if (hRich != NULL)
+            windows.push_back(hRich);
+        std::vector<double> medians = MedianRepaints(windows);
+        double dMarkup = medians[0], dStatic = medians[1], dRich = hRich != NULL ? medians[2] : 0;
         if (bProfile)
+        {
             printf("%s: markup control, profiled\n", c.pszName);
-        double dMarkup = c.bUnicode ? MeasureMarkupW(wnd.m_hWnd, hFont, c.markup, bProfile)
-                                    : MeasureMarkup(wnd.m_hWnd, hFont, c.markup, bProfile);
-        double dStatic = c.bUnicode ? MeasureStaticW(wnd.m_hWnd, hFont, StripTags(c.markup))
-                                    : MeasureStatic(wnd.m_hWnd, hFont, StripTags(c.markup));
-        double dRich = c.bRichEdit ? MeasureRichEdit(wnd.m_hWnd, hFont, lpszRichEdit, ToRtf(c.markup)) : 0;
+            ctl.TeachWordLayout();
+            ProfileMarkup(ctl.m_hWnd, c.markup);
+        }
+        for (size_t w = 1; w < windows.size(); w++)
+            ::DestroyWindow(windows[w]);
+        ctl.DestroyWindow();
         if (c.markup.size() > 5000 && c.markup.size() < 50000 && !c.bUnicode)
             dMarkupB = dMarkup;
         char szRich[32] = "-", szRichRatio[32] = "-";
@@ -488,18 +488,21 @@ int main(int argc, char** argv)
         { "<b>x</b>", "<b>x</b>" },
         { "link every 15 bytes", "<a href=x>y</a>" },
     };
-    printf("\n%-24s %10s %10s %10s %12s\n", "large text", "100 KB ms", "1 MB ms", "aim < 500", "factor (<=11)");
+    printf("\n%-22s %21s %21s %13s %13s\n", "large text, ms", "100 KB: repaint first", "1 MB: repaint first",
+           "1 MB aim <500", "factor <=11");
+    printf("%-22s %21s %21s %13s %13s\n", "", "", "", "repaint first", "repaint first");
     for (const LARGE_CASE& c : largeCases)
     {
-        double aMs[2];
+        double aMs[2], aFirstMs[2];
         for (int i = 0; i < 2; i++)
         {
             size_t nBytes = i == 0 ? 100000 : 1000000;
             std::string markup = c.piece.empty() ? NestedTags(nBytes) : Repeat(c.piece, nBytes);
-            aMs[i] = MeasureLargeMarkup(wnd.m_hWnd, hFont, markup);
+            aMs[i] = MeasureLargeMarkup(wnd.m_hWnd, hFont, markup, &aFirstMs[i]);
         }
-        printf("%-24s %10.1f %10.1f %10s %12.2f\n", c.pszName, aMs[0], aMs[1], aMs[1] < 500 ? "met" : "MISSED",
-               aMs[1] / aMs[0]);
+        printf("%-22s %10.1f %10.1f %10.1f %10.1f %6s %6s %6.2f %6.2f\n", c.pszName, aMs[0], aFirstMs[0], aMs[1],
+               aFirstMs[1], aMs[1] < 500 ? "met" : "MISSED", aFirstMs[1] < 500 ? "met" : "MISSED", aMs[1] / aMs[0],
+               aFirstMs[1] / aFirstMs[0]);
     }
 
     int nLinks = 0;

@@ -60,10 +60,11 @@ CRunFontCache::ENTRY* CRunFontCache::Add(const LOGFONTW& lf, HFONT hFont, const 
     ENTRY& entry = *m_entries.back();
     entry.lf = lf;
     entry.hFont = hFont;
+    entry.hHolder = NULL;
     entry.tm = tm;
     memset(entry.aWidths, 0xFF, sizeof(entry.aWidths));
     m_byHash.emplace(Hash(lf), &entry);
-    m_made.push_back(&entry);
+    Hold(entry);
     m_pLastFound = &entry;
     return &entry;
 }
@@ -72,7 +73,34 @@ void CRunFontCache::SetFont(ENTRY& entry, HFONT hFont, HFONT hKeep, HFONT hKeep2
 {
     MakeRoom(hKeep, hKeep2);
     entry.hFont = hFont;
+    Hold(entry);
+}
+
+// The entry's font joins those kept made, selected into a holder DC.
+void CRunFontCache::Hold(ENTRY& entry)
+{
+    if (!m_freeHolders.empty())
+    {
+        entry.hHolder = m_freeHolders.back();
+        m_freeHolders.pop_back();
+    }
+    else
+    {
+        entry.hHolder = ::CreateCompatibleDC(NULL);
+    }
+    if (entry.hHolder != NULL)
+        ::SelectObject(entry.hHolder, entry.hFont);
     m_made.push_back(&entry);
+}
+
+// The font leaves its holder DC (a font still selected must not be deleted), which is kept for the next.
+void CRunFontCache::Release(ENTRY& entry)
+{
+    if (entry.hHolder == NULL)
+        return;
+    ::SelectObject(entry.hHolder, ::GetStockObject(SYSTEM_FONT));
+    m_freeHolders.push_back(entry.hHolder);
+    entry.hHolder = NULL;
 }
 
 void CRunFontCache::MakeRoom(HFONT hKeep, HFONT hKeep2)
@@ -84,6 +112,7 @@ void CRunFontCache::MakeRoom(HFONT hKeep, HFONT hKeep2)
         ENTRY* pEntry = *it;
         if (pEntry->hFont == hKeep || pEntry->hFont == hKeep2)
             continue;
+        Release(*pEntry);
         ::DeleteObject(pEntry->hFont);
         pEntry->hFont = NULL;
         m_made.erase(it);
@@ -95,9 +124,13 @@ void CRunFontCache::DeleteAllExcept(HFONT hKeep)
 {
     for (ENTRY* pEntry : m_made)
     {
+        Release(*pEntry);
         if (pEntry->hFont != hKeep)
             ::DeleteObject(pEntry->hFont);
     }
+    for (HDC hHolder : m_freeHolders)
+        ::DeleteDC(hHolder);
+    m_freeHolders.clear();
     m_made.clear();
     m_byHash.clear();
     m_entries.clear();

@@ -11,7 +11,10 @@
 // of the same text uses the same ones. A run whose font description was seen before is measured
 // with the metrics and character widths read then, and drawn in the font made then while it is
 // kept: a font made from the same description draws and measures the same, and making, selecting
-// and measuring a font is most of the cost of a paint. Only a few fonts are kept made; the
+// and measuring a font is most of the cost of a paint. Each font kept made stays selected into a
+// memory DC of its own: the platform keeps the glyphs of only a few fonts that no DC has selected,
+// and switching between more fonts than that from run to run would have it read them again for
+// every run drawn. Only a few fonts are kept made; the
 // metrics and widths of every description met stay (up to a limit), so that text that is only
 // measured (a link below the bottom) needs no font at all the next time. The control empties the
 // cache when its text or its base font changes, when the DC it paints into is of another kind,
@@ -23,13 +26,14 @@ public:
     {
         LOGFONTW lf;     // the description the font was made from
         HFONT hFont;     // the font, or NULL while it is not kept made
+        HDC hHolder;     // the memory DC that keeps hFont selected, or NULL
         TEXTMETRICW tm;  // its metrics in the DC it was made for
         // The advance width of each character in this font, WIDTH_UNKNOWN (or absent) until a
         // text holding it was measured, WIDTH_COVERED for one the font lacks.
         int aWidths[256];
         std::unordered_map<WCHAR, int> otherWidths;
     };
-    enum { MAX_FONTS = 32, MAX_ENTRIES = 8192 };
+    enum { MAX_FONTS = 16, MAX_ENTRIES = 8192 };
     // Widths that are none: not measured yet, drawn in a covering face, being measured now.
     enum { WIDTH_UNKNOWN = -1, WIDTH_COVERED = -2, WIDTH_LEARNING = -3 };
     // What the widths of a text say: its width, that one is not known yet, or that they cannot
@@ -63,10 +67,13 @@ private:
     // Before a font is kept: when MAX_FONTS are kept, the oldest that is neither hKeep nor hKeep2
     // is deleted (its entry stays, without a font).
     void MakeRoom(HFONT hKeep, HFONT hKeep2);
+    void Hold(ENTRY& entry);
+    void Release(ENTRY& entry);
     static size_t Hash(const LOGFONTW& lf);
 
     std::vector<std::unique_ptr<ENTRY>> m_entries;  // every description met, in order
     std::unordered_multimap<size_t, ENTRY*> m_byHash;
     std::deque<ENTRY*> m_made;  // the entries whose font is kept, the oldest first
+    std::vector<HDC> m_freeHolders;  // memory DCs that held fonts let go, for the next ones
     ENTRY* m_pLastFound;        // where the last search succeeded: runs mostly repeat the font before
 };

@@ -5,12 +5,15 @@
 namespace
 {
 std::set<HGDIOBJ> s_liveObjects;
+std::set<HDC> s_liveDCs;
 int s_nCreated = 0;
 int s_nFontsCreated = 0;
 HFONT(WINAPI* s_pfnCreateFontIndirectA)(const LOGFONTA*) = NULL;
 HFONT(WINAPI* s_pfnCreateFontIndirectW)(const LOGFONTW*) = NULL;
 HPEN(WINAPI* s_pfnCreatePen)(int, int, COLORREF) = NULL;
 BOOL(WINAPI* s_pfnDeleteObject)(HGDIOBJ) = NULL;
+HDC(WINAPI* s_pfnCreateCompatibleDC)(HDC) = NULL;
+BOOL(WINAPI* s_pfnDeleteDC)(HDC) = NULL;
 
 void Created(HGDIOBJ h, BOOL bFont)
 {
@@ -43,6 +46,19 @@ BOOL WINAPI CountingDeleteObject(HGDIOBJ h)
 {
     s_liveObjects.erase(h);
     return s_pfnDeleteObject(h);
+}
+
+HDC WINAPI CountingCreateCompatibleDC(HDC hDC)
+{
+    HDC h = s_pfnCreateCompatibleDC(hDC);
+    if (h != NULL)
+        s_liveDCs.insert(h);
+    return h;
+}
+BOOL WINAPI CountingDeleteDC(HDC h)
+{
+    s_liveDCs.erase(h);
+    return s_pfnDeleteDC(h);
 }
 
 // Points the program's import entry that holds pfnOld at pfnNew; FALSE when there is none.
@@ -88,11 +104,14 @@ void Unpatch(F& pfnReal, F pfnHook)
 CGdiCounting::CGdiCounting()
 {
     s_liveObjects.clear();
+    s_liveDCs.clear();
     s_nCreated = s_nFontsCreated = 0;
     Patch("CreateFontIndirectA", s_pfnCreateFontIndirectA, CountingCreateFontIndirectA);
     Patch("CreateFontIndirectW", s_pfnCreateFontIndirectW, CountingCreateFontIndirectW);
     Patch("CreatePen", s_pfnCreatePen, CountingCreatePen);
     Patch("DeleteObject", s_pfnDeleteObject, CountingDeleteObject);
+    Patch("CreateCompatibleDC", s_pfnCreateCompatibleDC, CountingCreateCompatibleDC);
+    Patch("DeleteDC", s_pfnDeleteDC, CountingDeleteDC);
 }
 
 CGdiCounting::~CGdiCounting()
@@ -101,12 +120,14 @@ CGdiCounting::~CGdiCounting()
     Unpatch(s_pfnCreateFontIndirectW, CountingCreateFontIndirectW);
     Unpatch(s_pfnCreatePen, CountingCreatePen);
     Unpatch(s_pfnDeleteObject, CountingDeleteObject);
+    Unpatch(s_pfnCreateCompatibleDC, CountingCreateCompatibleDC);
+    Unpatch(s_pfnDeleteDC, CountingDeleteDC);
 }
 
 BOOL CGdiCounting::IsActive() const
 {
     return (s_pfnCreateFontIndirectA != NULL || s_pfnCreateFontIndirectW != NULL) && s_pfnCreatePen != NULL &&
-           s_pfnDeleteObject != NULL;
+           s_pfnDeleteObject != NULL && s_pfnCreateCompatibleDC != NULL && s_pfnDeleteDC != NULL;
 }
 
 int CGdiCounting::Live()
@@ -122,6 +143,11 @@ int CGdiCounting::Created()
 int CGdiCounting::FontsCreated()
 {
     return s_nFontsCreated;
+}
+
+int CGdiCounting::LiveDCs()
+{
+    return (int)s_liveDCs.size();
 }
 
 BOOL CGdiCounting::IsLive(HGDIOBJ hObject)

@@ -5,7 +5,8 @@
 
 // The platform here does not count a process's GDI objects (GetGuiResources gives 0), so the
 // program counts its own: while an object of this class lives, the program's imports of the
-// functions that create fonts and pens, and of DeleteObject, go through counting wrappers.
+// functions that create fonts, pens and memory DCs, and of DeleteObject and DeleteDC, go through
+// counting wrappers.
 class CGdiCounting
 {
 public:
@@ -17,5 +18,7 @@ public:
     static int Live();
     static int Created();
     static int FontsCreated();
+    // Memory DCs created and not deleted since counting began.
+    static int LiveDCs();
     static BOOL IsLive(HGDIOBJ hObject);
 };

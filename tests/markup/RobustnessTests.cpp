@@ -55,6 +55,9 @@ TEST(MarkupRobustness, RandomMarkupPaintsEndsAndLeaksNothing)
     // and lets them go when its text changes: the count is taken with none kept.
     ctl.SetWindowText("");
     const int nObjectsBefore = CGdiCounting::Live();
+    // Each font kept stays selected into a memory DC of its own; the covering faces are measured
+    // in one more, kept while the control lives.
+    const int nDCsBefore = CGdiCounting::LiveDCs();
     // The count sees the control's own creations: a text with a rule makes a pen and fonts.
     int nCreatedBefore = CGdiCounting::Created();
     ctl.SetRawText("<hr><i>x</i>");
@@ -73,11 +76,13 @@ TEST(MarkupRobustness, RandomMarkupPaintsEndsAndLeaksNothing)
         EXPECT_FALSE(ctl.m_bLineBreakRun);
         EXPECT_EQ(ctl.m_nHorizontalRules, 0);
         ASSERT_LE(CGdiCounting::Live(), nObjectsBefore + CRunFontCache::MAX_FONTS) << "after text " << i;
+        ASSERT_LE(CGdiCounting::LiveDCs(), nDCsBefore + CRunFontCache::MAX_FONTS + 1) << "after text " << i;
         nDone = i + 1;
         if (i % 1000 == 999)
         {
             ctl.SetWindowText("");
             ASSERT_EQ(CGdiCounting::Live(), nObjectsBefore) << "after " << i + 1 << " texts";
+            ASSERT_LE(CGdiCounting::LiveDCs(), nDCsBefore + 1) << "after " << i + 1 << " texts";
         }
     }
     bFinished = true;

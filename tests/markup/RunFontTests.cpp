@@ -54,11 +54,14 @@ TEST_F(MarkupRunFonts, AFontUsedAgainIsNotMadeAgainInThePassOrTheNext)
     EXPECT_EQ(CGdiCounting::FontsCreated(), nMadeBefore + 3);
     EXPECT_EQ(CGdiCounting::Live(), nLive);
 
-    // A new text lets them go, but for the one m_font holds (the last run's).
+    // A new text lets them go, but for the one m_font holds (the last run's), and with them the
+    // memory DCs that kept them selected.
+    EXPECT_GT(CGdiCounting::LiveDCs(), 0);
     HFONT hLast = (HFONT)m_ctl.m_font.m_hObject;
     m_ctl.SetWindowText("");
     EXPECT_EQ(CGdiCounting::Live(), 1);
     EXPECT_TRUE(CGdiCounting::IsLive(hLast));
+    EXPECT_EQ(CGdiCounting::LiveDCs(), 0);
 }
 
 TEST_F(MarkupRunFonts, MoreFontsThanAreKeptStillDrawEachRunInItsOwnFont)
@@ -106,8 +109,10 @@ TEST_F(MarkupRunFonts, MoreFontsThanAreKeptStillDrawEachRunInItsOwnFont)
     // a new text lets all go but the one m_font holds.
     EXPECT_GT(CGdiCounting::FontsCreated(), 1 + nFonts);
     EXPECT_LE(CGdiCounting::Live(), (int)CRunFontCache::MAX_FONTS + 1);
+    EXPECT_LE(CGdiCounting::LiveDCs(), (int)CRunFontCache::MAX_FONTS);
     m_ctl.SetWindowText("");
     EXPECT_EQ(CGdiCounting::Live(), 1);
+    EXPECT_EQ(CGdiCounting::LiveDCs(), 0);
 }
 
 // Link runs after the last line that fits are not drawn, only measured for their hot spots: the
@@ -191,7 +196,7 @@ TEST_F(MarkupRunFonts, ANewBaseFontReplacesTheKeptFonts)
     m_ctl.SendMessage(WM_SETFONT, (WPARAM)m_host.m_font.m_hObject, FALSE);
 }
 
-// Destroying the control lets every font it made go.
+// Destroying the control lets every font it made go, and the memory DCs that kept them selected.
 TEST(MarkupRunFontsLifetime, TheControlGoingLetsItsFontsGo)
 {
     CGdiCounting counting;
@@ -203,4 +208,5 @@ TEST(MarkupRunFontsLifetime, TheControlGoingLetsItsFontsGo)
         ASSERT_GE(CGdiCounting::Live(), 5);
     }
     EXPECT_EQ(CGdiCounting::Live(), 0);
+    EXPECT_EQ(CGdiCounting::LiveDCs(), 0);
 }

@@ -1,19 +1,24 @@
 // DrawingCorpus.cpp: the corpus's texts and configurations, painting a case and dumping it
 #include "DrawingCorpus.h"
+#include "EveryTagTip.h"
 #include <cstdarg>
 #include <cstdio>
+
+std::string ResourceBytes(const char* pszName)
+{
+    HMODULE hModule = ::GetModuleHandleA(NULL);
+    HRSRC hRes = ::FindResourceA(hModule, pszName, MAKEINTRESOURCEA(10));  // RT_RCDATA
+    if (hRes == NULL)
+        return std::string();
+    return std::string((const char*)::LockResource(::LoadResource(hModule, hRes)), ::SizeofResource(hModule, hRes));
+}
 
 namespace
 {
 // The sample tips file of the program, compiled into the test program as it is.
 std::string SampleTipsBytes()
 {
-    HMODULE hModule = ::GetModuleHandleA(NULL);
-    HRSRC hRes = ::FindResourceA(hModule, "SAMPLE_TIPS", MAKEINTRESOURCEA(10));  // RT_RCDATA
-    if (hRes == NULL)
-        return std::string();
-    HGLOBAL hData = ::LoadResource(hModule, hRes);
-    return std::string((const char*)::LockResource(hData), ::SizeofResource(hModule, hRes));
+    return ResourceBytes("SAMPLE_TIPS");
 }
 
 // The records of a tips file as the tip dialog reads them: lines that do not begin with ';', a
@@ -36,16 +41,9 @@ std::vector<std::string> TipRecords(const std::string& bytes)
     return records;
 }
 
-// Every tag in its forms, every entity, and what is drawn as typed.
+// The tip with every tag and entity, then other spellings of the tags and edge cases.
 const char* const s_apszEveryTag[] = {
-    "<b>Bold</b>, <i>italic</i>, <u>underline</u>, <strike>strike</strike>, <big><big>big</big></big>, "
-    "<small>small</small>, H<sub>2</sub>O, E = mc<sup>2</sup>, <code>code()</code>,<br>"
-    "<font color=\"red\" bgcolor=\"#ffffe0\" face=\"Times New Roman\" size=\"+4\">Times on yellow</font> "
-    "<font color=\"0,128,0\">green</font> <font color=\"#8a2be2\">violet</font> "
-    "<a href=\"app:x\"><u>a link</u></a><hr size=3>"
-    "&amp; &lt;b&gt; &copy; &reg; &trade; &euro; &pound; &bull; &para; &iquest; &quot;a&nbsp;b&quot; "
-    "<p>unknown</p> a < b<br>"
-    "<font color=\"blue\"><hr size=1></font>Wrapped text keeps going across the width of the control until it wraps.",
+    g_szEveryTagTip,
     "<B>B</B><I>I</I><U>U</U><STRIKE>S</STRIKE><BIG>G</BIG><SMALL>M</SMALL><SUB>b</SUB><SUP>p</SUP>"
     "<FONT COLOR=\"Navy\" FACE=\"Courier New\">f</FONT><CODE>c</CODE><A HREF=\"http://example.com/x\">a</A><HR><BR>end",
     "&amp;amp; &amp;lt; &AMP; &amp &lt &#65 &#x41 &#; &#x; &; & ; &nbsp;&nbsp;x &euro;&trade;&bull;&copy;&reg;&para;&pound;&iquest;",

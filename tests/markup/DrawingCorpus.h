@@ -53,5 +53,8 @@ std::string DumpDrawingCorpus(const std::vector<CORPUS_CASE>& cases);
 std::string EscapeUnits(const std::wstring& text);
 std::string EscapeBytes(const std::string& text);
 
+// The bytes of an RCDATA resource of the program, empty when it has none of that name.
+std::string ResourceBytes(const char* pszName);
+
 // Random markup of any bytes: pieces of tags, attribute values, entities, raw bytes and long words.
 std::string RandomMarkup(std::mt19937& rng);

@@ -5,11 +5,7 @@ namespace
 {
 std::string FixtureBytes()
 {
-    HMODULE hModule = ::GetModuleHandleA(NULL);
-    HRSRC hRes = ::FindResourceA(hModule, "DRAWING_CORPUS", MAKEINTRESOURCEA(10));  // RT_RCDATA
-    if (hRes == NULL)
-        return std::string();
-    return std::string((const char*)::LockResource(::LoadResource(hModule, hRes)), ::SizeofResource(hModule, hRes));
+    return ResourceBytes("DRAWING_CORPUS");
 }
 
 // The fixture's lines from "case nIndex" up to the next case.

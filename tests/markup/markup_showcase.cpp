@@ -2,6 +2,7 @@
 // them as a user would (screenshots). It closes itself after the number of seconds given (10).
 #include "afxwin.h"
 #include "MarkupStatic.h"
+#include "EveryTagTip.h"
 #include <cstdlib>
 
 CWinApp theApp("markup_showcase");
@@ -22,14 +23,7 @@ const char* const s_apszTips[] = {
     "<font color=\"navy\"><u><a href=\"app:WM_APP_COMMAND\">Vote for your favorite tip</a></u></font>\n",
     "This is the sixth and last tip in the tips file.  <br><br><b><font size=\"+6\" color=\"blue\">m_nTipNo = 5</font></b><br><br><br><br>"
     "<font color=\"navy\"><u><a href=\"app:WM_APP_COMMAND\">More about the Vellmar Partner Circle</a></u></font>\n",
-    "<b>Bold</b>, <i>italic</i>, <u>underline</u>, <strike>strike</strike>, <big><big>big</big></big>, "
-    "<small>small</small>, H<sub>2</sub>O, E = mc<sup>2</sup>, <code>code()</code>,<br>"
-    "<font color=\"red\" bgcolor=\"#ffffe0\" face=\"Times New Roman\" size=\"+4\">Times on yellow</font> "
-    "<font color=\"0,128,0\">green</font> <font color=\"#8a2be2\">violet</font> "
-    "<a href=\"app:x\"><u>a link</u></a><hr size=3>"
-    "&amp; &lt;b&gt; &copy; &reg; &trade; &euro; &pound; &bull; &para; &iquest; &quot;a&nbsp;b&quot; "
-    "<p>unknown</p> a < b<br>"
-    "<font color=\"blue\"><hr size=1></font>Wrapped text keeps going across the width of the control until it wraps.",
+    g_szEveryTagTip,
 };
 const int kCX = 380, kCY = 150;
 }  // namespace

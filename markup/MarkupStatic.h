@@ -124,6 +124,7 @@ protected:
     void GetBaseLogFont(LOGFONTW* pLogFont);
 
     // Paint pass (OnPaint runs it on the paint DC) and its steps
+    void DrawClient(CDC* pDC);
     void PaintPass(CDC* pDC);
     void DoStep(CDC* pDC, CMarkupPass& pass);
     void DoTextRunStep(CMarkupPass& pass);
@@ -178,6 +179,7 @@ protected:
     BOOL ExecuteAppCommand(LPCTSTR lpszCommand);
 
     afx_msg void OnPaint();
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);

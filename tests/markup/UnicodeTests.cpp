@@ -21,28 +21,6 @@ std::wstring WindowTextW(HWND hWnd)
     return s;
 }
 
-// A font of the face recorded for a text output, and whether it has a glyph for every character.
-bool FaceHasEveryGlyph(const LOGFONTW& lfDrawn, const std::wstring& text)
-{
-    HFONT hFont = ::CreateFontIndirectW(&lfDrawn);
-    HDC hdc = ::GetDC(NULL);
-    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
-    std::vector<WORD> glyphs(text.size());
-    DWORD n = ::GetGlyphIndicesW(hdc, text.data(), (int)text.size(), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(NULL, hdc);
-    ::DeleteObject(hFont);
-    if (n != text.size())
-        return false;
-    for (size_t i = 0; i < text.size(); i++)
-    {
-        // Spaces and surrogate halves are not looked up one by one.
-        if (glyphs[i] == 0xFFFF && text[i] != L' ' && (text[i] < 0xD800 || text[i] > 0xDFFF))
-            return false;
-    }
-    return true;
-}
-
 std::wstring FaceOf(const CDrawnText& t)
 {
     return std::wstring(t.lfw.lfFaceName);

@@ -1,6 +1,7 @@
 // TipsUtf8Tests.cpp: tips files with the UTF-8 byte-order mark: the reader, what the tip control
 // is given, and the tip dialog of a separate program showing such a file in several languages
 #include "TipTestSupport.h"
+#include "EmfDrawing.h"
 #include "Utf8Text.h"
 #include <gtest/gtest.h>
 
@@ -34,6 +35,40 @@ std::wstring WindowTextW(HWND hWnd)
     std::wstring s(::GetWindowTextLengthW(hWnd) + 1, L'\0');
     s.resize(::GetWindowTextW(hWnd, &s[0], (int)s.size()));
     return s;
+}
+
+// The tips of the languages fixture (its lines that are not comments), in UTF-16 with the line
+// feed that ends each.
+std::vector<std::wstring> FixtureTips(const std::string& bytes)
+{
+    std::vector<std::wstring> tips;
+    size_t nStart = bytes.compare(0, BOM.size(), BOM) == 0 ? BOM.size() : 0;
+    while (nStart < bytes.size())
+    {
+        size_t nEnd = bytes.find("\r\n", nStart);
+        if (nEnd == std::string::npos)
+            nEnd = bytes.size();
+        std::string line = bytes.substr(nStart, nEnd - nStart);
+        nStart = nEnd + 2;
+        if (!line.empty() && line[0] != ';')
+            tips.push_back(Wide(line) + L"\n");
+    }
+    return tips;
+}
+
+// The text without its tags and spaces (the tips of the fixture have no entities).
+std::wstring Letters(const std::wstring& markup)
+{
+    std::wstring letters;
+    bool bInTag = false;
+    for (WCHAR ch : markup)
+    {
+        if (ch == L'<' || ch == L'>')
+            bInTag = ch == L'<';
+        else if (!bInTag && ch != L' ' && ch != L'\n')
+            letters += ch;
+    }
+    return letters;
 }
 }  // namespace
 
@@ -175,16 +210,7 @@ TEST_F(TipViewerTest, ShowsEachLanguageWithItsExactTextAndInk)
     // The file's own lines, in UTF-16: what each tip control must hold.
     std::string bytes = FileBytes(m_strFolder + "\\Languages.tip");
     ASSERT_EQ(0u, bytes.find(BOM));
-    std::vector<std::wstring> tips;
-    size_t nStart = BOM.size();
-    while (nStart < bytes.size())
-    {
-        size_t nEnd = bytes.find("\r\n", nStart);
-        std::string line = bytes.substr(nStart, nEnd - nStart);
-        nStart = nEnd + 2;
-        if (!line.empty() && line[0] != ';')
-            tips.push_back(Wide(line) + L"\n");
-    }
+    std::vector<std::wstring> tips = FixtureTips(bytes);
     ASSERT_EQ(8u, tips.size());
 
     HWND hTip = Start();
@@ -206,4 +232,77 @@ TEST_F(TipViewerTest, ShowsEachLanguageWithItsExactTextAndInk)
     }
     ::PostMessageA(hTip, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(m_pi.hProcess, 10000));
+}
+
+// What the tip control of the dialog draws for each tip of the languages fixture: all its letters,
+// lines that wrap at the spaces between words, and every character in a face that has its glyph.
+TEST(TipsFileUtf8, EachLanguageIsDrawnWrappedAtSpacesWithEveryGlyph)
+{
+    std::string bytes = FileBytes(BuildPath(UTF8_TIPS_DIR) + "\\Languages.tip");
+    std::vector<std::wstring> tips = FixtureTips(bytes);
+    ASSERT_EQ(8u, tips.size());
+    CExeFolderFile file(bytes);
+    TipRegistry::Clear();
+    struct SHOWN
+    {
+        std::wstring text;
+        CDrawing drawing;
+    };
+    std::vector<SHOWN> shown;
+    CTipDlgProbe dlg(file.Name());
+    dlg.m_fnScript = [&](CTipDlgProbe& d) {
+        for (size_t i = 0; i < tips.size(); i++)
+        {
+            HWND hText = d.Item(IDC_TIPSTRING);
+            HDC hdc = CreateScreenMetafile();
+            ::SendMessageW(hText, WM_PRINTCLIENT, (WPARAM)hdc, PRF_CLIENT);
+            shown.push_back({ WindowTextW(hText), ReadMetafile(::CloseEnhMetaFile(hdc)) });
+            d.Click(IDC_TIP_NEXT);
+        }
+        d.Click(IDOK);
+    };
+    dlg.DoModal();
+    TipRegistry::Clear();
+    ASSERT_TRUE(dlg.m_bScriptRan);
+    ASSERT_EQ(tips.size(), shown.size());
+    for (size_t i = 0; i < shown.size(); i++)
+    {
+        const SHOWN& s = shown[i];
+        // The welcome tip of a first start, then tips 1 to 7, each with the exact text of its line.
+        EXPECT_EQ(tips[i], s.text) << "tip " << i;
+        std::wstring drawn;
+        int nLines = 0, nLastY = INT_MIN;
+        for (size_t n = 0; n < s.drawing.texts.size(); n++)
+        {
+            const CDrawnText& t = s.drawing.texts[n];
+            if (t.fuOptions & ETO_GLYPH_INDEX)
+            {
+                // Drawn from the glyphs shaping found: none of them is the missing glyph.
+                for (WCHAR wGlyph : t.wtext)
+                    EXPECT_NE(0, wGlyph) << "tip " << i << " output " << n;
+                drawn += L"?";
+            }
+            else
+            {
+                EXPECT_TRUE(FaceHasEveryGlyph(t.lfw, t.wtext))
+                    << "tip " << i << " output " << n << " lacks a glyph in its face";
+                drawn += t.wtext;
+            }
+            if (t.y > nLastY + 4)
+            {
+                // A new line: the one before ended at a space.
+                if (n > 0)
+                    EXPECT_EQ(L' ', s.drawing.texts[n - 1].wtext.back()) << "tip " << i << " output " << n;
+                nLines++;
+                nLastY = t.y;
+            }
+        }
+        EXPECT_GE(nLines, 2) << "tip " << i;
+        // Characters outside the BMP are compared by count: they are drawn as glyph indices.
+        std::wstring expected = Letters(s.text);
+        if (drawn.find(L'?') == std::wstring::npos)
+            EXPECT_EQ(expected, Letters(drawn)) << "tip " << i;
+        else
+            EXPECT_LE(Letters(drawn).size(), expected.size()) << "tip " << i;
+    }
 }

@@ -182,3 +182,16 @@ bool FaceHasEveryGlyph(const LOGFONTW& lfDrawn, const std::wstring& text)
     }
     return true;
 }
+
+WORD FaceGlyph(const LOGFONTW& lfDrawn, WCHAR ch)
+{
+    HFONT hFont = ::CreateFontIndirectW(&lfDrawn);
+    HDC hdc = ::GetDC(NULL);
+    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
+    WORD wGlyph = 0xFFFF;
+    ::GetGlyphIndicesW(hdc, &ch, 1, &wGlyph, 0);
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(NULL, hdc);
+    ::DeleteObject(hFont);
+    return wGlyph;
+}

@@ -45,3 +45,7 @@ CDrawing ReadMetafile(HENHMETAFILE hEmf);
 // Whether a font of the face recorded for a text output has a glyph for every character of text
 // (spaces and surrogate halves aside).
 bool FaceHasEveryGlyph(const LOGFONTW& lfDrawn, const std::wstring& text);
+// The glyph index that a font of the face recorded for a text output has for ch; for
+// MISSING_CHARACTER, which is no character and in no font, the glyph it draws for what it lacks.
+const WCHAR MISSING_CHARACTER = 0xFFFF;
+WORD FaceGlyph(const LOGFONTW& lfDrawn, WCHAR ch);

@@ -4,6 +4,7 @@
 #include "EmfDrawing.h"
 #include "Utf8Text.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace
 {
@@ -128,6 +129,49 @@ TEST(TipsFileUtf8, ACutByTheLengthLimitNeverSplitsACharacter)
     CTipReader reader(BOM + "Welcome\n" + std::string(READ_LIMIT - 1, 'a') + "\xE2\x82");
     ASSERT_EQ(2, reader.CountTips());
     EXPECT_EQ(std::wstring(1, L'\xFFFD'), Wide(reader.Read(2, FALSE)));
+}
+
+// In a file without the mark the cut is made for the ANSI code page: a DBCS lead byte that the
+// limit parts from its trail byte goes to the next read. A byte after a lead byte is its trail
+// byte whatever it looks like, so the walk starts at the beginning.
+TEST(TipsFileAnsi, ACutNeverPartsADbcsLeadByteFromItsTrailByte)
+{
+    struct { UINT nCodePage; const char* pszBytes; int nTail; } cases[] = {
+        { 932, "ab\x82", 1 },                 // Shift-JIS: a lead byte at the end
+        { 932, "ab\x82\xA0", 0 },             // a whole character
+        { 932, "\x82\x82", 0 },                // a trail byte that could lead
+        { 932, "\x82\x82\x82", 1 },
+        { 932, "\xB1\x82", 1 },                // a single-byte katakana, then a lead byte
+        { 936, "\xC4\xE3\xBA", 1 },           // GBK
+        { 936, "\xC4\xE3\xBA\xC3", 0 },
+        { 1252, "ab\x82", 0 },                // no lead bytes at all
+        { 1252, "\xE4\xF6\xFC", 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.nTail, AnsiIncompleteTail(c.pszBytes, lstrlenA(c.pszBytes), c.nCodePage))
+            << c.nCodePage << " " << c.pszBytes;
+
+    // The reader in this process's code page: a character of two bytes cut after its first byte
+    // moves whole to the next read; in a single-byte code page the cut stays where it was.
+    BYTE bLead = 0;
+    for (int b = 0x81; b < 0xFF && bLead == 0; b++)
+        if (::IsDBCSLeadByte((BYTE)b))
+            bLead = (BYTE)b;
+    std::string head(READ_LIMIT - 1, 'a');
+    std::string character = bLead != 0 ? std::string{ (char)bLead, '\x40' } : std::string("\xE4\xF6");
+    CTipReader reader("Welcome\n" + head + character + " tail\n");
+    std::string first = reader.Read(1, FALSE);
+    std::string second = reader.Read(2, FALSE);
+    if (bLead != 0)
+    {
+        EXPECT_EQ(head, first);
+        EXPECT_EQ(character + " tail\n", second);
+    }
+    else
+    {
+        EXPECT_EQ(head + character.substr(0, 1), first);
+        EXPECT_EQ(character.substr(1) + " tail\n", second);
+    }
 }
 
 // What the tip control shows for bytes that are not UTF-8: U+FFFD, never a lost or merged tip.
@@ -278,21 +322,29 @@ TEST(TipsFileUtf8, EachLanguageIsDrawnWrappedAtSpacesWithEveryGlyph)
             if (t.fuOptions & ETO_GLYPH_INDEX)
             {
                 // Drawn from the glyphs shaping found: none of them is the missing glyph.
+                WORD wMissing = FaceGlyph(t.lfw, MISSING_CHARACTER);
                 for (WCHAR wGlyph : t.wtext)
-                    EXPECT_NE(0, wGlyph) << "tip " << i << " output " << n;
+                    EXPECT_TRUE(wGlyph != 0 && wGlyph != wMissing) << "tip " << i << " output " << n;
                 drawn += L"?";
             }
             else
             {
                 EXPECT_TRUE(FaceHasEveryGlyph(t.lfw, t.wtext))
                     << "tip " << i << " output " << n << " lacks a glyph in its face";
+                // Text output takes the halves of a pair for two missing characters.
+                EXPECT_TRUE(std::none_of(t.wtext.begin(), t.wtext.end(), [](WCHAR ch) { return ch >= 0xD800 && ch <= 0xDFFF; }))
+                    << "tip " << i << " output " << n;
                 drawn += t.wtext;
             }
             if (t.y > nLastY + 4)
             {
-                // A new line: the one before ended at a space.
+                // A new line: the one before ended at a space (the space's glyph, for glyphs).
                 if (n > 0)
-                    EXPECT_EQ(L' ', s.drawing.texts[n - 1].wtext.back()) << "tip " << i << " output " << n;
+                {
+                    const CDrawnText& before = s.drawing.texts[n - 1];
+                    WCHAR wSpace = (before.fuOptions & ETO_GLYPH_INDEX) ? FaceGlyph(before.lfw, L' ') : L' ';
+                    EXPECT_EQ(wSpace, before.wtext.back()) << "tip " << i << " output " << n;
+                }
                 nLines++;
                 nLastY = t.y;
             }

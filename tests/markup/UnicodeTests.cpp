@@ -246,6 +246,23 @@ TEST_F(MarkupUnicode, AFaceAttributeThatCoversTheScriptDrawsWithIt)
     }
 }
 
+// A face name that is not ASCII reaches the font exactly; one longer than a face name can be is
+// cut to 31 units, never between the halves of a pair.
+TEST_F(MarkupUnicode, AFaceNameThatIsNotAsciiIsAskedForExactly)
+{
+    struct { std::wstring face, asked; } cases[] = {
+        { L"\u0108e\u0125a Tiparo \u0416", L"\u0108e\u0125a Tiparo \u0416" },
+        { std::wstring(30, L'x') + L"\xD83D\xDE00", std::wstring(30, L'x') },
+        { std::wstring(29, L'x') + L"\xD83D\xDE00", std::wstring(29, L'x') + L"\xD83D\xDE00" },
+    };
+    for (const auto& c : cases)
+    {
+        CDrawing drawing = PaintW(L"<font face=\"" + c.face + L"\">abc</font>");
+        ASSERT_EQ(drawing.texts.size(), 1u);
+        EXPECT_EQ(FaceOf(drawing.texts[0]), c.asked);
+    }
+}
+
 // The characters an output draws: glyphs for one drawn from glyph indices, else code points (a
 // surrogate pair counts once).
 size_t DrawnCharacters(const CDrawnText& t)

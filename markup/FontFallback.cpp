@@ -72,12 +72,19 @@ SIZE CFontFallback::MeasurePiece(HDC hDC, const WCHAR* psz, const PIECE& piece)
 
 // Draws a piece in the font selected into hDC. The platform's text output takes the two halves
 // of a surrogate pair for two characters and draws neither: a piece with characters outside the
-// BMP is drawn from the glyphs that shaping finds for it.
-void CFontFallback::DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n)
+// BMP is drawn from the glyphs that shaping finds for it. A piece in a face is kept to its cell of
+// the line (pCell): a face taller than the selected font would otherwise fill its background over
+// the lines above and below.
+void CFontFallback::DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n, const RECT* pCell)
 {
+    UINT nOptions = 0;
+    if (pCell != NULL)
+        nOptions = ETO_CLIPPED | (::GetBkMode(hDC) == OPAQUE ? ETO_OPAQUE : 0);
     std::vector<WORD> aGlyphs;
     if (HasSurrogates(psz, n) && ShapeGlyphs(hDC, psz, n, aGlyphs))
-        ::ExtTextOutW(hDC, x, y, ETO_GLYPH_INDEX, NULL, (LPCWSTR)aGlyphs.data(), (UINT)aGlyphs.size(), NULL);
+        ::ExtTextOutW(hDC, x, y, nOptions | ETO_GLYPH_INDEX, pCell, (LPCWSTR)aGlyphs.data(), (UINT)aGlyphs.size(), NULL);
+    else if (pCell != NULL)
+        ::ExtTextOutW(hDC, x, y, nOptions, pCell, psz, n, NULL);
     else
         ::TextOutW(hDC, x, y, psz, n);
 }
@@ -421,12 +428,14 @@ void CFontFallback::Draw(HDC hDC, int x, int y, const WCHAR* psz, int n)
         int cx = MeasurePiece(hDC, psz, piece).cx;
         if (piece.nFace == FACE_SELECTED)
         {
-            DrawPiece(hDC, x, y, psz + piece.nStart, piece.nLength);
+            DrawPiece(hDC, x, y, psz + piece.nStart, piece.nLength, NULL);
         }
         else
         {
+            RECT rcCell = { x, y, x + cx, y + state.nHeight };
             ::SelectObject(hDC, state.aFaceFonts[piece.nFace]);
-            DrawPiece(hDC, x, y + state.nAscent - state.aFaceAscents[piece.nFace], psz + piece.nStart, piece.nLength);
+            DrawPiece(hDC, x, y + state.nAscent - state.aFaceAscents[piece.nFace], psz + piece.nStart, piece.nLength,
+                      &rcCell);
             ::SelectObject(hDC, hSelected);
         }
         x += cx;

@@ -64,7 +64,7 @@ protected:
     static BOOL IsPlain(const WCHAR* psz, int n, const std::vector<PIECE>& aPieces);
     static BOOL HasSurrogates(const WCHAR* psz, int n);
     static BOOL ShapeGlyphs(HDC hDC, const WCHAR* psz, int n, std::vector<WORD>& aGlyphs);
-    void DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n);
+    void DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n, const RECT* pCell);
     void UseSelectedFont(HDC hDC);
     void Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& aPieces);
     int Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUnits);

@@ -433,3 +433,33 @@ TEST_F(MarkupUnicode, ACharacterOutsideTheBmpIsDrawnFromItsGlyph)
     EXPECT_GE(nInk * 5, nReference * 4) << nInk << " ink pixels, the glyph alone " << nReference;
     EXPECT_LE(nInk * 4, nReference * 5) << nInk << " ink pixels, the glyph alone " << nReference;
 }
+// A face much taller than the run font (the math face) keeps to its line: the lines above and
+// below it look the same with it as without it.
+TEST_F(MarkupUnicode, AFaceTallerThanTheLineLeavesTheOtherLinesAlone)
+{
+    const std::wstring above = L"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx<br>";
+    const std::wstring below = L"<br>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+    const std::wstring maths = L"\xD835\xDC00\xD835\xDC01\xD835\xDC02 \xD835\xDC00\xD835\xDC01\xD835\xDC02";
+    CDrawing drawing = PaintW(above + maths + below);
+    ASSERT_GE(drawing.texts.size(), 3u);
+    bool bMathFace = false;
+    for (const CDrawnText& t : drawing.texts)
+        bMathFace |= FaceOf(t) == L"DejaVu Math TeX Gyre";
+    ASSERT_TRUE(bMathFace);
+    int nLineHeight = (drawing.texts.back().y - drawing.texts.front().y) / 2;
+    ASSERT_GT(nLineHeight, 0);
+    CScreenPixels with = ShowW(above + maths + below);
+    CScreenPixels without = ShowW(above + L"x" + below);
+    int nDiffering = 0;
+    for (int y = 0; y < with.Height(); y++)
+    {
+        if (y >= nLineHeight && y < 2 * nLineHeight)
+            continue;  // the middle line, where the letters are
+        for (int x = 0; x < with.Width(); x++)
+            nDiffering += with.At(x, y) != without.At(x, y);
+    }
+    EXPECT_EQ(0, nDiffering);
+    // And the letters are there.
+    CScreenPixels alone = ShowW(maths);
+    EXPECT_FALSE(alone.Ink(::GetSysColor(COLOR_WINDOW)).IsRectEmpty());
+}

@@ -1,7 +1,7 @@
 // The tips file reader of CTipDlg: locating the file, its time stamp text, and reading records.
 // A record is a line that does not begin with ';', LF, space or tab; record 0 is the welcome tip.
 // A file that begins with the UTF-8 byte-order mark holds UTF-8 text: the mark is not part of the
-// first line. In either a read cut by the length limit never ends inside a character.
+// first line. In both kinds of file a read cut by the length limit never ends inside a character.
 #include "TipDlg.h"
 #include "Utf8Text.h"
 

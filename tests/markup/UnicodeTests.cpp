@@ -235,13 +235,19 @@ TEST_F(MarkupUnicode, CharactersTheBitmapFontLacksAreDrawnInACoveringFace)
 
 TEST_F(MarkupUnicode, AFaceAttributeThatCoversTheScriptDrawsWithIt)
 {
-    const wchar_t* const apszFaces[] = { L"DejaVu Sans", L"Liberation Sans" };
-    for (const wchar_t* pszFace : apszFaces)
+    // (Wine's Tahoma has Cyrillic but no Greek.)
+    const std::wstring greekAndCyrillic = L"\u0391\u03B8\u03AE\u03BD\u03B1 \u041C\u043E\u0441\u043A\u0432\u0430";
+    struct { const wchar_t* pszFace; std::wstring text; } cases[] = {
+        { L"Tahoma", L"\u041C\u043E\u0441\u043A\u0432\u0430 \u0416\u0451\u043B\u0442\u044B\u0439" },
+        { L"DejaVu Sans", greekAndCyrillic },
+        { L"Liberation Sans", greekAndCyrillic },
+    };
+    for (const auto& c : cases)
     {
-        std::wstring markup = std::wstring(L"<font face=\"") + pszFace + L"\">\u0391\u03B8\u03AE\u03BD\u03B1 \u041C\u043E\u0441\u043A\u0432\u0430</font>";
-        CDrawing drawing = PaintW(markup);
-        ASSERT_EQ(drawing.texts.size(), 1u);
-        EXPECT_EQ(FaceOf(drawing.texts[0]), pszFace);
+        CDrawing drawing = PaintW(std::wstring(L"<font face=\"") + c.pszFace + L"\">" + c.text + L"</font>");
+        ASSERT_EQ(drawing.texts.size(), 1u) << (char)c.pszFace[0];
+        EXPECT_EQ(FaceOf(drawing.texts[0]), c.pszFace);
+        EXPECT_EQ(drawing.texts[0].wtext, c.text);
         EXPECT_TRUE(FaceHasEveryGlyph(drawing.texts[0].lfw, drawing.texts[0].wtext));
     }
 }

@@ -51,6 +51,12 @@ public:
     std::wstring LinkTarget(int i) const;
     // Sets the text without the reset and the repaint of CMarkupStatic::SetWindowText.
     void SetRawText(LPCTSTR lpsz) { CWnd::SetWindowText(lpsz); }
+    // The same for Unicode text, kept exactly as the wide setter keeps it.
+    void SetRawTextW(LPCWSTR lpsz)
+    {
+        AfxUseUnicodeText(m_hWnd);
+        ::SetWindowTextW(m_hWnd, lpsz);
+    }
 
 protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override

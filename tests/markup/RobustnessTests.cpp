@@ -1,6 +1,7 @@
 // RobustnessTests.cpp: random markup of any bytes paints, ends and leaks nothing
 #include "MarkupTestUtil.h"
 #include "DrawingCorpus.h"
+#include "Utf8Text.h"
 #include <atomic>
 #include <random>
 #include <set>
@@ -38,13 +39,14 @@ BOOL WINAPI CountingDeleteObject(HGDIOBJ h)
     return s_pfnDeleteObject(h);
 }
 
-// Points the program's import of gdi32's pszName at pfnNew; returns the old address.
-void* PatchImport(const char* pszName, void* pfnNew)
+// Points the program's import of gdi32's pszName, now at pfnCurrent (NULL: at gdi32's own
+// function), at pfnNew; returns the address it pointed at, or NULL when there is no such import.
+void* PatchImport(const char* pszName, void* pfnNew, void* pfnCurrent = NULL)
 {
     BYTE* pBase = (BYTE*)::GetModuleHandleA(NULL);
     IMAGE_NT_HEADERS* pNt = (IMAGE_NT_HEADERS*)(pBase + ((IMAGE_DOS_HEADER*)pBase)->e_lfanew);
     IMAGE_DATA_DIRECTORY& dir = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    void* pfnTarget = (void*)::GetProcAddress(::GetModuleHandleA("gdi32.dll"), pszName);
+    void* pfnTarget = pfnCurrent != NULL ? pfnCurrent : (void*)::GetProcAddress(::GetModuleHandleA("gdi32.dll"), pszName);
     for (IMAGE_IMPORT_DESCRIPTOR* pDesc = (IMAGE_IMPORT_DESCRIPTOR*)(pBase + dir.VirtualAddress); pDesc->Name; pDesc++)
     {
         for (IMAGE_THUNK_DATA* pThunk = (IMAGE_THUNK_DATA*)(pBase + pDesc->FirstThunk); pThunk->u1.Function; pThunk++)
@@ -72,9 +74,9 @@ public:
     }
     ~CObjectCounting()
     {
-        PatchImport("CreateFontIndirectW", (void*)s_pfnCreateFontIndirectW);
-        PatchImport("CreatePen", (void*)s_pfnCreatePen);
-        PatchImport("DeleteObject", (void*)s_pfnDeleteObject);
+        PatchImport("CreateFontIndirectW", (void*)s_pfnCreateFontIndirectW, (void*)CountingCreateFontIndirectW);
+        PatchImport("CreatePen", (void*)s_pfnCreatePen, (void*)CountingCreatePen);
+        PatchImport("DeleteObject", (void*)s_pfnDeleteObject, (void*)CountingDeleteObject);
     }
     BOOL IsActive() const { return s_pfnCreateFontIndirectW && s_pfnCreatePen && s_pfnDeleteObject; }
 };
@@ -189,4 +191,62 @@ TEST(MarkupRobustness, ExtremeSizesSaturateInsteadOfOverflowing)
         RecordPaint(ctl);
         EXPECT_EQ(ctl.m_nCurrentY, c.nY) << c.pszText;
     }
+}
+
+namespace
+{
+// Random markup of the random texts above, with characters of any plane, lone surrogates and
+// character references of every kind put in at random places.
+std::wstring RandomUnicodeMarkup(std::mt19937& rng)
+{
+    static const wchar_t* const s_apszInserts[] = {
+        L"\u03B1\u03B2\u03B3 ", L"\u0416\u0451", L"\u017C\u00F3\u0142w", L"\u4E2D\u6587", L"\u05E9\u05DC\u05D5\u05DD",
+        L"\xD83D\xDE00", L"\xD834\xDD1E", L"\xD835\xDC00", L"\xD800", L"\xDC00", L"\xDBFF\xDBFF", L"\uFFFD", L"\uFFFF",
+        L"&#x1F600;", L"&#128512;", L"&#xD800;", L"&#65;", L"&#10;", L"&#60;b&#62;", L"&#x10FFFF;", L"&#x110000;",
+        L"&#;", L"&#x;", L"&#", L"<font face=\"\u0108e\u0125a\">", L"<a href=\u20AC\u03B1>", L"\u0301\u0301",
+    };
+    std::string ansi = RandomMarkup(rng);
+    std::wstring text(ansi.size() + 1, L'\0');
+    text.resize(::MultiByteToWideChar(CP_ACP, 0, ansi.data(), (int)ansi.size(), &text[0], (int)text.size()));
+    int nInserts = (int)(rng() % 12);
+    for (int i = 0; i < nInserts; i++)
+    {
+        size_t nAt = text.empty() ? 0 : rng() % (text.size() + 1);
+        text.insert(nAt, s_apszInserts[rng() % (sizeof(s_apszInserts) / sizeof(s_apszInserts[0]))]);
+    }
+    return text;
+}
+}  // namespace
+
+// The same for Unicode text through the wide setter: every pass ends, the text read for a screen
+// reader is whole UTF-8, and the faces made for missing characters go with the control.
+TEST(MarkupRobustness, RandomUnicodeMarkupPaintsEndsAndLeaksNothing)
+{
+    CObjectCounting counting;
+    ASSERT_TRUE(counting.IsActive());
+    const DWORD dwObjectsBefore = GdiObjects();
+    {
+        CMarkupHost host;
+        CMarkupProbe& ctl = host.m_ctl;
+        ctl.SetMargins(10, 20);
+        CClientDC dcWindow(&ctl);
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(&dcWindow));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dcWindow, 380, 150));
+        CBitmap* pOldBitmap = dc.SelectObject(&bitmap);
+        std::mt19937 rng(20261222);
+        for (int i = 0; i < 2000; i++)
+        {
+            std::wstring text = RandomUnicodeMarkup(rng);
+            ctl.SetRawTextW(text.c_str());
+            ctl.PaintPass(&dc);
+            const CString& strRead = ctl.GetReadText();
+            std::wstring read = Utf8ToUtf16(strRead, strRead.GetLength());
+            ASSERT_EQ(Utf16ToUtf8(read.data(), (int)read.size()), std::string(strRead, strRead.GetLength())) << i;
+            ASSERT_EQ(ctl.m_aLinkRects.GetSize(), ctl.m_aLinkURLs.GetSize()) << i;
+        }
+        dc.SelectObject(pOldBitmap);
+    }
+    EXPECT_EQ(GdiObjects(), dwObjectsBefore);
 }

@@ -5,6 +5,7 @@
 #include "Utf8Text.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <random>
 
 namespace
 {
@@ -171,6 +172,39 @@ TEST(TipsFileAnsi, ACutNeverPartsADbcsLeadByteFromItsTrailByte)
     {
         EXPECT_EQ(head + character.substr(0, 1), first);
         EXPECT_EQ(character.substr(1) + " tail\n", second);
+    }
+}
+
+// Random UTF-8 files with lines of any length: every read holds whole characters, and the reads
+// put together give the file back. (No character that starts a skipped line is used.)
+TEST(TipsFileUtf8, RandomLongLinesAreCutOnlyBetweenCharacters)
+{
+    std::mt19937 rng(20261222);
+    const DWORD aCodes[] = { 'a', 'Z', 0xE9, 0x142, 0x3B1, 0x416, 0x20AC, 0x4E2D, 0xFFFF, 0x1F600, 0x1D11E, 0x10FFFF };
+    for (int nFile = 0; nFile < 30; nFile++)
+    {
+        std::string text;
+        for (int nLines = 1 + rng() % 4; nLines > 0; nLines--)
+        {
+            size_t nLength = rng() % 3 == 0 ? rng() % 100 : 9000 + rng() % 22000;
+            std::string line;
+            while (line.size() < nLength)
+                AppendUtf8(line, aCodes[rng() % (sizeof(aCodes) / sizeof(aCodes[0]))]);
+            text += line + "\n";
+        }
+        CTipReader reader(BOM + text);
+        int nCount = reader.CountTips();
+        std::string joined;
+        for (int nTip = 0; nTip <= nCount; nTip++)
+        {
+            std::string read = reader.Read(nTip, TRUE);
+            ASSERT_LE(read.size(), (size_t)READ_LIMIT) << "file " << nFile << " tip " << nTip;
+            ASSERT_EQ(0, Utf8IncompleteTail(read.data(), (int)read.size())) << "file " << nFile << " tip " << nTip;
+            ASSERT_FALSE(HasReplacement(read)) << "file " << nFile << " tip " << nTip;
+            joined += read;
+        }
+        EXPECT_EQ(text, joined) << "file " << nFile;
+        EXPECT_EQ(Wide(text), Wide(joined)) << "file " << nFile;
     }
 }
 

@@ -85,20 +85,37 @@ DWORD GdiObjects()
 {
     return (DWORD)s_liveObjects.size();
 }
+
+// A control of the size of the host's and a memory DC of that size to run its passes in.
+struct CPassTarget
+{
+    CMarkupHost host;
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* pOldBitmap = NULL;
+
+    CPassTarget()
+    {
+        host.m_ctl.SetMargins(10, 20);
+        CClientDC dcWindow(&host.m_ctl);
+        if (dc.CreateCompatibleDC(&dcWindow) && bitmap.CreateCompatibleBitmap(&dcWindow, 380, 150))
+            pOldBitmap = dc.SelectObject(&bitmap);
+    }
+    ~CPassTarget()
+    {
+        if (pOldBitmap != NULL)
+            dc.SelectObject(pOldBitmap);
+    }
+    bool IsReady() const { return pOldBitmap != NULL; }
+};
 }  // namespace
 
 TEST(MarkupRobustness, RandomMarkupPaintsEndsAndLeaksNothing)
 {
-    CMarkupHost host;
-    CMarkupProbe& ctl = host.m_ctl;
-    ctl.SetMargins(10, 20);
-
-    CClientDC dcWindow(&ctl);
-    CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(&dcWindow));
-    CBitmap bitmap;
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dcWindow, 380, 150));
-    CBitmap* pOldBitmap = dc.SelectObject(&bitmap);
+    CPassTarget target;
+    ASSERT_TRUE(target.IsReady());
+    CMarkupProbe& ctl = target.host.m_ctl;
+    CDC& dc = target.dc;
 
     // A pass that does not end stops the program with the text that caused it.
     std::atomic<int> nDone(0);
@@ -162,7 +179,6 @@ TEST(MarkupRobustness, RandomMarkupPaintsEndsAndLeaksNothing)
     // The window's own paints of the last text work too.
     ctl.Invalidate();
     ctl.UpdateWindow();
-    dc.SelectObject(pOldBitmap);
 }
 
 TEST(MarkupRobustness, ExtremeSizesSaturateInsteadOfOverflowing)
@@ -226,27 +242,20 @@ TEST(MarkupRobustness, RandomUnicodeMarkupPaintsEndsAndLeaksNothing)
     ASSERT_TRUE(counting.IsActive());
     const DWORD dwObjectsBefore = GdiObjects();
     {
-        CMarkupHost host;
-        CMarkupProbe& ctl = host.m_ctl;
-        ctl.SetMargins(10, 20);
-        CClientDC dcWindow(&ctl);
-        CDC dc;
-        ASSERT_TRUE(dc.CreateCompatibleDC(&dcWindow));
-        CBitmap bitmap;
-        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dcWindow, 380, 150));
-        CBitmap* pOldBitmap = dc.SelectObject(&bitmap);
+        CPassTarget target;
+        ASSERT_TRUE(target.IsReady());
+        CMarkupProbe& ctl = target.host.m_ctl;
         std::mt19937 rng(20261222);
         for (int i = 0; i < 2000; i++)
         {
             std::wstring text = RandomUnicodeMarkup(rng);
             ctl.SetRawTextW(text.c_str());
-            ctl.PaintPass(&dc);
+            ctl.PaintPass(&target.dc);
             const CString& strRead = ctl.GetReadText();
             std::wstring read = Utf8ToUtf16(strRead, strRead.GetLength());
             ASSERT_EQ(Utf16ToUtf8(read.data(), (int)read.size()), std::string(strRead, strRead.GetLength())) << i;
             ASSERT_EQ(ctl.m_aLinkRects.GetSize(), ctl.m_aLinkURLs.GetSize()) << i;
         }
-        dc.SelectObject(pOldBitmap);
     }
     EXPECT_EQ(GdiObjects(), dwObjectsBefore);
 }

@@ -8,12 +8,7 @@ namespace
 // The sample tips file of the program, compiled into the test program as it is.
 std::string SampleTipsBytes()
 {
-    HMODULE hModule = ::GetModuleHandleA(NULL);
-    HRSRC hRes = ::FindResourceA(hModule, "SAMPLE_TIPS", MAKEINTRESOURCEA(10));  // RT_RCDATA
-    if (hRes == NULL)
-        return std::string();
-    HGLOBAL hData = ::LoadResource(hModule, hRes);
-    return std::string((const char*)::LockResource(hData), ::SizeofResource(hModule, hRes));
+    return ResourceBytes("SAMPLE_TIPS");
 }
 
 // The records of a tips file as the tip dialog reads them: lines that do not begin with ';', a
@@ -284,4 +279,13 @@ std::string DumpDrawingCorpus(const std::vector<CORPUS_CASE>& cases)
     for (size_t i = 0; i < cases.size(); i++)
         s += painter.Dump((int)i, cases[i]);
     return s;
+}
+
+std::string ResourceBytes(const char* pszName)
+{
+    HMODULE hModule = ::GetModuleHandleA(NULL);
+    HRSRC hRes = ::FindResourceA(hModule, pszName, MAKEINTRESOURCEA(10));  // RT_RCDATA
+    if (hRes == NULL)
+        return std::string();
+    return std::string((const char*)::LockResource(::LoadResource(hModule, hRes)), ::SizeofResource(hModule, hRes));
 }

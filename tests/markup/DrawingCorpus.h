@@ -28,6 +28,8 @@ struct CORPUS_CASE
 };
 
 const std::vector<CORPUS_CONFIG>& CorpusConfigs();
+// The bytes of an RCDATA resource of the program; empty when it has none of that name.
+std::string ResourceBytes(const char* pszName);
 // Every case in a fixed order: the sample tips, texts with every tag and entity, hand-made edge
 // cases, then random texts. New cases go at the end of a group; the fixture is then written anew.
 std::vector<CORPUS_CASE> DrawingCorpusCases();

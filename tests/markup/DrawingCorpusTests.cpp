@@ -3,15 +3,6 @@
 
 namespace
 {
-std::string FixtureBytes()
-{
-    HMODULE hModule = ::GetModuleHandleA(NULL);
-    HRSRC hRes = ::FindResourceA(hModule, "DRAWING_CORPUS", MAKEINTRESOURCEA(10));  // RT_RCDATA
-    if (hRes == NULL)
-        return std::string();
-    return std::string((const char*)::LockResource(::LoadResource(hModule, hRes)), ::SizeofResource(hModule, hRes));
-}
-
 // The fixture's lines from "case nIndex" up to the next case.
 std::string FixtureCase(const std::string& fixture, size_t& nPos)
 {
@@ -43,7 +34,7 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
 // the drawing_corpus tool of this folder); every paint of the corpus must draw the same today.
 TEST(DrawingCorpus, EveryCaseDrawsAsRecordedInTheFixture)
 {
-    const std::string fixture = FixtureBytes();
+    const std::string fixture = ResourceBytes("DRAWING_CORPUS");
     ASSERT_FALSE(fixture.empty()) << "the fixture is not compiled in";
     const std::vector<CORPUS_CASE> cases = DrawingCorpusCases();
     CCorpusPainter painter;

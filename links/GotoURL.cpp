@@ -65,19 +65,27 @@ static void CutAtPlaceholder(LPTSTR lpszCommand)
         *pPlaceholder = '\0';
 }
 
+// The command registered to open ".htm" files, cut before its target placeholder; FALSE when
+// there is none.
+static BOOL GetHtmOpenCommand(TCHAR (&szCommand)[COMMAND_BUFFER_SIZE])
+{
+    if (GetRegKey(HKEY_CLASSES_ROOT, ".htm", szCommand) != ERROR_SUCCESS)
+        return FALSE;
+    // The type name is at most MAX_PATH - 1 bytes, so the key path always fits.
+    lstrcatA(szCommand, "\\shell\\open\\command");
+    if (GetRegKey(HKEY_CLASSES_ROOT, szCommand, szCommand) != ERROR_SUCCESS)
+        return FALSE;
+    CutAtPlaceholder(szCommand);
+    return TRUE;
+}
+
 // Runs the command registered for ".htm" files with the target; nShellCode is the result whenever
 // no launch is attempted.
 static int RunHtmCommand(LPCTSTR lpszURL, int nShowCmd, int nShellCode)
 {
     TCHAR szCommand[COMMAND_BUFFER_SIZE];
-    if (GetRegKey(HKEY_CLASSES_ROOT, ".htm", szCommand) != ERROR_SUCCESS)
+    if (!GetHtmOpenCommand(szCommand))
         return nShellCode;
-    // The type name is at most MAX_PATH - 1 bytes, so the key path always fits.
-    lstrcatA(szCommand, "\\shell\\open\\command");
-    if (GetRegKey(HKEY_CLASSES_ROOT, szCommand, szCommand) != ERROR_SUCCESS)
-        return nShellCode;
-
-    CutAtPlaceholder(szCommand);
     // One quoted argument, so that the target cannot bring arguments of its own.
     CString strArgument = QuoteArgument<CString>(lpszURL);
     if (lstrlenA(szCommand) + 1 + strArgument.GetLength() + 1 > COMMAND_BUFFER_SIZE)
@@ -129,12 +137,8 @@ static int LaunchURL(LPCTSTR lpszURL, int nShowCmd, LPCTSTR lpszVerb)
 static int RunHtmCommandW(LPCWSTR lpszURL, int nShowCmd, int nShellCode)
 {
     TCHAR szCommand[COMMAND_BUFFER_SIZE];
-    if (GetRegKey(HKEY_CLASSES_ROOT, ".htm", szCommand) != ERROR_SUCCESS)
+    if (!GetHtmOpenCommand(szCommand))
         return nShellCode;
-    lstrcatA(szCommand, "\\shell\\open\\command");
-    if (GetRegKey(HKEY_CLASSES_ROOT, szCommand, szCommand) != ERROR_SUCCESS)
-        return nShellCode;
-    CutAtPlaceholder(szCommand);
 
     WCHAR szWide[COMMAND_BUFFER_SIZE];
     if (::MultiByteToWideChar(CP_ACP, 0, szCommand, -1, szWide, COMMAND_BUFFER_SIZE) == 0)

@@ -9,7 +9,7 @@
 const WCHAR* const CFontFallback::m_apszFaces[] =
 {
     L"Tahoma", L"Segoe UI", L"Arial Unicode MS", L"DejaVu Sans", L"Liberation Sans", L"Segoe UI Symbol",
-    L"Segoe UI Emoji", L"Noto Sans", NULL,
+    L"Segoe UI Emoji", L"Noto Sans", L"DejaVu Math TeX Gyre", NULL,
 };
 
 CFontFallback::CFontFallback()
@@ -72,12 +72,19 @@ SIZE CFontFallback::MeasurePiece(HDC hDC, const WCHAR* psz, const PIECE& piece)
 
 // Draws a piece in the font selected into hDC. The platform's text output takes the two halves
 // of a surrogate pair for two characters and draws neither: a piece with characters outside the
-// BMP is drawn from the glyphs that shaping finds for it.
-void CFontFallback::DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n)
+// BMP is drawn from the glyphs that shaping finds for it. A piece in a face is kept to its cell of
+// the line (pCell): a face taller than the selected font would otherwise fill its background over
+// the lines above and below.
+void CFontFallback::DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n, const RECT* pCell)
 {
+    UINT nOptions = 0;
+    if (pCell != NULL)
+        nOptions = ETO_CLIPPED | (::GetBkMode(hDC) == OPAQUE ? ETO_OPAQUE : 0);
     std::vector<WORD> aGlyphs;
     if (HasSurrogates(psz, n) && ShapeGlyphs(hDC, psz, n, aGlyphs))
-        ::ExtTextOutW(hDC, x, y, ETO_GLYPH_INDEX, NULL, (LPCWSTR)aGlyphs.data(), (UINT)aGlyphs.size(), NULL);
+        ::ExtTextOutW(hDC, x, y, nOptions | ETO_GLYPH_INDEX, pCell, (LPCWSTR)aGlyphs.data(), (UINT)aGlyphs.size(), NULL);
+    else if (pCell != NULL)
+        ::ExtTextOutW(hDC, x, y, nOptions, pCell, psz, n, NULL);
     else
         ::TextOutW(hDC, x, y, psz, n);
 }
@@ -96,8 +103,7 @@ BOOL CFontFallback::HasSurrogates(const WCHAR* psz, int n)
 // a font without glyph tables (a bitmap font), whose text output is then the only way.
 BOOL CFontFallback::ShapeGlyphs(HDC hDC, const WCHAR* psz, int n, std::vector<WORD>& aGlyphs)
 {
-    TEXTMETRICW tm;
-    if (!::GetTextMetricsW(hDC, &tm) || !(tm.tmPitchAndFamily & TMPF_TRUETYPE))
+    if (!HasGlyphTables(hDC))
         return FALSE;
     std::vector<SCRIPT_ITEM> aItems(n + 1);
     int nItems = 0;
@@ -201,8 +207,7 @@ BOOL CFontFallback::HasGlyph(HDC hDC, const WCHAR* pszUnits, int nUnits)
     }
     // GetGlyphIndicesW reads single units only; shaping reads the font's table for the whole
     // character. A font without glyph tables (a bitmap font) has nothing outside the BMP.
-    TEXTMETRICW tm;
-    if (!::GetTextMetricsW(hDC, &tm) || !(tm.tmPitchAndFamily & TMPF_TRUETYPE))
+    if (!HasGlyphTables(hDC))
         return FALSE;
     SCRIPT_ITEM aItems[3];
     int nItems = 0;
@@ -268,9 +273,34 @@ int CFontFallback::Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUni
                 break;
             }
         }
+        if (nChoice == FACE_SELECTED && nUnits == 2 && !HasGlyphTables(hDC))
+            nChoice = FirstFaceWithGlyphTables(hDC);
     }
     state.choices[dwCode] = nChoice;
     return nChoice;
+}
+
+// A character outside the BMP that no face has: a bitmap font's text output would draw its two
+// halves as two missing characters, so it goes to the first face that has glyph tables, whose
+// shaping gives it one missing glyph. FACE_SELECTED when there is none.
+int CFontFallback::FirstFaceWithGlyphTables(HDC hDC)
+{
+    FONT_STATE& state = m_states.back();
+    for (int nFace = 0; m_apszFaces[nFace] != NULL; nFace++)
+    {
+        HFONT hFont = FaceFont(hDC, state, nFace);
+        HDC hMeasureDC = hFont != NULL ? MeasureDC(hFont) : NULL;
+        if (hMeasureDC != NULL && HasGlyphTables(hMeasureDC))
+            return nFace;
+    }
+    return FACE_SELECTED;
+}
+
+// FALSE for a bitmap font, which has no glyph tables to shape with.
+BOOL CFontFallback::HasGlyphTables(HDC hDC)
+{
+    TEXTMETRICW tm;
+    return ::GetTextMetricsW(hDC, &tm) && (tm.tmPitchAndFamily & TMPF_TRUETYPE);
 }
 
 // TRUE when the face has a glyph for the character, remembered for the selected font's description.
@@ -406,12 +436,14 @@ void CFontFallback::Draw(HDC hDC, int x, int y, const WCHAR* psz, int n)
         int cx = MeasurePiece(hDC, psz, piece).cx;
         if (piece.nFace == FACE_SELECTED)
         {
-            DrawPiece(hDC, x, y, psz + piece.nStart, piece.nLength);
+            DrawPiece(hDC, x, y, psz + piece.nStart, piece.nLength, NULL);
         }
         else
         {
+            RECT rcCell = { x, y, x + cx, y + state.nHeight };
             ::SelectObject(hDC, state.aFaceFonts[piece.nFace]);
-            DrawPiece(hDC, x, y + state.nAscent - state.aFaceAscents[piece.nFace], psz + piece.nStart, piece.nLength);
+            DrawPiece(hDC, x, y + state.nAscent - state.aFaceAscents[piece.nFace], psz + piece.nStart, piece.nLength,
+                      &rcCell);
             ::SelectObject(hDC, hSelected);
         }
         x += cx;

@@ -8,7 +8,8 @@
 
 // Text is measured and drawn in the font selected into the DC. A character that font has no
 // glyph for is drawn in the first face of a fixed list that has one, at the same size and style
-// and on the same baseline; a character no face has stays in the selected font. Characters of the
+// and on the same baseline; a character no face has stays in the selected font (one outside the
+// BMP goes to a face that draws it as one missing glyph). Characters of the
 // ANSI code page always stay in the selected font (ANSI text draws as it always did), and text
 // without any character at or above U+00A0 goes to the platform in one call.
 class CFontFallback
@@ -65,7 +66,7 @@ protected:
     static BOOL IsPlain(const WCHAR* psz, int n, const std::vector<PIECE>& aPieces);
     static BOOL HasSurrogates(const WCHAR* psz, int n);
     static BOOL ShapeGlyphs(HDC hDC, const WCHAR* psz, int n, std::vector<WORD>& aGlyphs);
-    void DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n);
+    void DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n, const RECT* pCell);
     void UseSelectedFont(HDC hDC);
     void Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& aPieces);
     int Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
@@ -75,5 +76,7 @@ protected:
     HDC MeasureDC(HFONT hFont);
     SIZE MeasurePiece(HDC hDC, const WCHAR* psz, const PIECE& piece);
     static BOOL HasGlyph(HDC hDC, const WCHAR* pszUnits, int nUnits);
+    static BOOL HasGlyphTables(HDC hDC);
+    int FirstFaceWithGlyphTables(HDC hDC);
     static BOOL IsAnsiCharacter(const WCHAR* pszUnits, int nUnits);
 };

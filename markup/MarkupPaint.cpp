@@ -26,9 +26,28 @@ BOOL CMarkupStatic::OnEraseBkgnd(CDC* /*pDC*/)
 void CMarkupStatic::OnPaint()
 {
     CPaintDC dc(this);
-    PaintPass(&dc);
+    DrawClient(&dc);
+}
+
+// WM_PRINTCLIENT (a capture of the window, a fade): the client area drawn into the DC given, as a
+// paint draws it. The static class would draw the markup as its plain text.
+LRESULT CMarkupStatic::OnPrintClient(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (wParam == 0)
+        return 0;
+    CDC dc;
+    dc.Attach((HDC)wParam);
+    DrawClient(&dc);
+    dc.Detach();
+    return 0;
+}
+
+// The whole client area: the text, then the focus rectangle.
+void CMarkupStatic::DrawClient(CDC* pDC)
+{
+    PaintPass(pDC);
     AfterPass();
-    DrawLinkFocus(&dc);
+    DrawLinkFocus(pDC);
 }
 
 // Parses the whole window text from its first character and draws it into pDC.

@@ -8,6 +8,7 @@
 BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
+    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
     ON_WM_TIMER()
     ON_WM_SETCURSOR()
     ON_WM_DESTROY()

@@ -143,6 +143,7 @@ protected:
     void GetBaseLogFont(LOGFONTW* pLogFont);
 
     // Paint pass (OnPaint runs it on the paint DC) and its steps
+    void DrawClient(CDC* pDC);
     void PaintPass(CDC* pDC);
     void DoStep(CDC* pDC, CMarkupPass& pass);
     void DoTextRunStep(CMarkupPass& pass);
@@ -219,6 +220,7 @@ protected:
 
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnPaint();
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);

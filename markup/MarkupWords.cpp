@@ -230,7 +230,10 @@ void CMarkupStatic::AppendNextWord(LPCTSTR& lpsz, BOOL& bLineFeed, std::wstring&
         DWORD dwCode;
         if (!ReadCharacter(lpsz, dwCode))
             break;
-        AppendUtf16(strWord, dwCode);
+        if (dwCode < 0x10000)
+            strWord += (WCHAR)dwCode;
+        else
+            AppendUtf16(strWord, dwCode);
         // Only a typed space ends the word (its last byte is the space itself).
         if (lpsz[-1] == ' ' || *lpsz == '\0')
             break;

@@ -62,6 +62,23 @@ int Utf8IncompleteTail(const char* psz, int n)
     return 0;
 }
 
+int AnsiIncompleteTail(const char* psz, int n, UINT nCodePage)
+{
+    // A trail byte can look like a lead byte: only a walk from the start tells them apart.
+    const unsigned char* p = (const unsigned char*)psz;
+    int i = 0;
+    while (i < n)
+    {
+        if (!::IsDBCSLeadByteEx(nCodePage, p[i]))
+            i++;
+        else if (i + 1 < n)
+            i += 2;
+        else
+            return 1;
+    }
+    return 0;
+}
+
 void AppendUtf16(std::wstring& str, DWORD dwCode)
 {
     if (dwCode < 0x10000)

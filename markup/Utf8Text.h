@@ -1,4 +1,5 @@
-// Utf8Text.h: UTF-8 and UTF-16 conversions shared by the markup control and the tips reader
+// Utf8Text.h: UTF-8 and UTF-16 conversions shared by the markup control and the tips reader, and
+// where a read cut off a character
 #pragma once
 
 #include <windows.h>
@@ -16,6 +17,9 @@ DWORD DecodeUtf8(const unsigned char*& p, const unsigned char* pEnd);
 // The number of bytes at the end of the n bytes at psz that begin a UTF-8 sequence without
 // finishing it (0 when the text ends on a whole character).
 int Utf8IncompleteTail(const char* psz, int n);
+// The same for text in a code page: 1 when the text ends on a DBCS lead byte without its trail
+// byte, else 0 (always 0 for a single-byte code page).
+int AnsiIncompleteTail(const char* psz, int n, UINT nCodePage);
 
 // Appends the UTF-16 form of a code point (a surrogate pair above U+FFFF).
 void AppendUtf16(std::wstring& str, DWORD dwCode);

@@ -44,7 +44,7 @@ protected:
     int m_nTipCount;                // tips in the file, the welcome tip not counted
     FILE* m_pTipsFile;              // the open tips file, or NULL when it could not be opened
     BOOL m_bUtf8File;               // the file begins with the UTF-8 byte-order mark (seen at each rewind)
-    CString m_strCarry;             // the start of a character cut off the end of the last read (UTF-8)
+    CString m_strCarry;             // the start of a character cut off the end of the last read
     CString m_strTipsFileName;      // the file's name relative to the executable's folder
     CStatic m_wndSide;              // marks where the side panel is drawn
     CMarkupStatic m_wndHeader;      // the header: title and rule

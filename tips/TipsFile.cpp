@@ -1,7 +1,7 @@
 // The tips file reader of CTipDlg: locating the file, its time stamp text, and reading records.
 // A record is a line that does not begin with ';', LF, space or tab; record 0 is the welcome tip.
 // A file that begins with the UTF-8 byte-order mark holds UTF-8 text: the mark is not part of the
-// first line, and a read cut by the length limit never ends inside a character.
+// first line. In both kinds of file a read cut by the length limit never ends inside a character.
 #include "TipDlg.h"
 #include "Utf8Text.h"
 
@@ -51,14 +51,14 @@ void CTipDlg::RewindTipsFile()
         fseek(m_pTipsFile, 0, SEEK_SET);
 }
 
-// A UTF-8 read that filled the buffer and ends inside a character gives the start of that
-// character to the next read, which begins with it.
+// A read that filled the buffer and ends inside a character (UTF-8, or a DBCS lead byte of the
+// ANSI code page) gives the start of that character to the next read, which begins with it.
 void CTipDlg::CarryIncompleteCharacter(LPTSTR pszBuffer, int nBufferSize)
 {
     int nLength = lstrlenA(pszBuffer);
     if (nLength < nBufferSize - 2 || pszBuffer[nLength - 1] == '\n')
         return;
-    int nTail = Utf8IncompleteTail(pszBuffer, nLength);
+    int nTail = m_bUtf8File ? Utf8IncompleteTail(pszBuffer, nLength) : AnsiIncompleteTail(pszBuffer, nLength, CP_ACP);
     if (nTail == 0 || nTail == nLength)
         return;
     m_strCarry = CString(pszBuffer + nLength - nTail, nTail);
@@ -85,8 +85,7 @@ LPTSTR CTipDlg::ReadTipLine(LPTSTR pszBuffer, int nBufferSize)
             pszBuffer[nCarry] = '\0';
         }
         m_strCarry.Empty();
-        if (m_bUtf8File)
-            CarryIncompleteCharacter(pszBuffer, nBufferSize);
+        CarryIncompleteCharacter(pszBuffer, nBufferSize);
         if (!IsSkippedLine(pszBuffer[0]))
             return pszBuffer;
     }

@@ -209,15 +209,30 @@ CRect CScreenPixels::Find(COLORREF cr) const
     return Bounds(m_cx, m_cy, [&](int x, int y) { return At(x, y) == cr; });
 }
 
-CSize Extent(HFONT hFont, const std::string& text)
+namespace
+{
+// The size that measure gives in the screen DC with hFont selected.
+template <typename MEASURE>
+CSize ExtentIn(HFONT hFont, MEASURE measure)
 {
     HDC hdc = ::GetDC(NULL);
     HGDIOBJ hOld = ::SelectObject(hdc, hFont);
     SIZE size = { 0, 0 };
-    ::GetTextExtentPoint32A(hdc, text.c_str(), (int)text.size(), &size);
+    measure(hdc, size);
     ::SelectObject(hdc, hOld);
     ::ReleaseDC(NULL, hdc);
     return size;
+}
+}  // namespace
+
+CSize Extent(HFONT hFont, const std::string& text)
+{
+    return ExtentIn(hFont, [&](HDC hdc, SIZE& size) { ::GetTextExtentPoint32A(hdc, text.c_str(), (int)text.size(), &size); });
+}
+
+CSize Extent(HFONT hFont, const std::wstring& text)
+{
+    return ExtentIn(hFont, [&](HDC hdc, SIZE& size) { ::GetTextExtentPoint32W(hdc, text.c_str(), (int)text.size(), &size); });
 }
 
 // ---- The mouse ---------------------------------------------------------------------------------

@@ -101,6 +101,7 @@ private:
 
 // Width and height of text in the font, measured on the screen DC.
 CSize Extent(HFONT hFont, const std::string& text);
+CSize Extent(HFONT hFont, const std::wstring& text);
 
 // ---- The mouse ---------------------------------------------------------------------------------
 

@@ -362,13 +362,7 @@ TEST_F(LinkLabelTest, UnicodeTextAndURLAreKeptExactly)
     WCHAR szText[64] = L"";
     ::GetWindowTextW(m_hStatic, szText, 64);
     EXPECT_EQ(text, szText);
-    HDC hdc = ::GetDC(NULL);
-    HGDIOBJ hOld = ::SelectObject(hdc, m_fontUnderlined);
-    SIZE size = { 0, 0 };
-    ::GetTextExtentPoint32W(hdc, text.c_str(), (int)text.size(), &size);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(NULL, hdc);
-    EXPECT_EQ(size.cx, Placement().Width());
+    EXPECT_EQ(Extent(m_fontUnderlined, text).cx, Placement().Width());
 
     m_label.SetURL(url.c_str());
     WCHAR szTool[256] = L"";

@@ -4,15 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-std::string ResourceBytes(const char* pszName)
-{
-    HMODULE hModule = ::GetModuleHandleA(NULL);
-    HRSRC hRes = ::FindResourceA(hModule, pszName, MAKEINTRESOURCEA(10));  // RT_RCDATA
-    if (hRes == NULL)
-        return std::string();
-    return std::string((const char*)::LockResource(::LoadResource(hModule, hRes)), ::SizeofResource(hModule, hRes));
-}
-
 namespace
 {
 // The sample tips file of the program, compiled into the test program as it is.
@@ -305,4 +296,13 @@ std::string DumpDrawingCorpus(const std::vector<CORPUS_CASE>& cases)
     for (size_t i = 0; i < cases.size(); i++)
         s += painter.Dump((int)i, cases[i]);
     return s;
+}
+
+std::string ResourceBytes(const char* pszName)
+{
+    HMODULE hModule = ::GetModuleHandleA(NULL);
+    HRSRC hRes = ::FindResourceA(hModule, pszName, MAKEINTRESOURCEA(10));  // RT_RCDATA
+    if (hRes == NULL)
+        return std::string();
+    return std::string((const char*)::LockResource(::LoadResource(hModule, hRes)), ::SizeofResource(hModule, hRes));
 }

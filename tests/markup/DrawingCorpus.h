@@ -28,6 +28,8 @@ struct CORPUS_CASE
 };
 
 const std::vector<CORPUS_CONFIG>& CorpusConfigs();
+// The bytes of an RCDATA resource of the program; empty when it has none of that name.
+std::string ResourceBytes(const char* pszName);
 // Every case in a fixed order: the sample tips, texts with every tag and entity, hand-made edge
 // cases, then random texts. New cases go at the end of a group; the fixture is then written anew.
 std::vector<CORPUS_CASE> DrawingCorpusCases();
@@ -52,9 +54,6 @@ std::string DumpDrawingCorpus(const std::vector<CORPUS_CASE>& cases);
 // \uXXXX, and a unit repeated 8 times or more as the unit followed by "*count".
 std::string EscapeUnits(const std::wstring& text);
 std::string EscapeBytes(const std::string& text);
-
-// The bytes of an RCDATA resource of the program, empty when it has none of that name.
-std::string ResourceBytes(const char* pszName);
 
 // Random markup of any bytes: pieces of tags, attribute values, entities, raw bytes and long words.
 std::string RandomMarkup(std::mt19937& rng);

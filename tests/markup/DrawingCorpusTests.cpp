@@ -3,11 +3,6 @@
 
 namespace
 {
-std::string FixtureBytes()
-{
-    return ResourceBytes("DRAWING_CORPUS");
-}
-
 // The fixture's lines from "case nIndex" up to the next case.
 std::string FixtureCase(const std::string& fixture, size_t& nPos)
 {
@@ -39,7 +34,7 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
 // the drawing_corpus tool of this folder); every paint of the corpus must draw the same today.
 TEST(DrawingCorpus, EveryCaseDrawsAsRecordedInTheFixture)
 {
-    const std::string fixture = FixtureBytes();
+    const std::string fixture = ResourceBytes("DRAWING_CORPUS");
     ASSERT_FALSE(fixture.empty()) << "the fixture is not compiled in";
     const std::vector<CORPUS_CASE> cases = DrawingCorpusCases();
     CCorpusPainter painter;

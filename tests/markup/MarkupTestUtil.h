@@ -1,8 +1,9 @@
-// MarkupTestUtil.h: CMarkupProbe, CMarkupHost, CDrawing (a paint recorded into an enhanced metafile)
+// MarkupTestUtil.h: CMarkupProbe, CMarkupHost, recording a paint pass (EmfDrawing.h)
 #pragma once
 
 #include "testutil.h"
 #include "MarkupStatic.h"
+#include "EmfDrawing.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ public:
     std::wstring LinkTarget(int i) const;
     // Sets the text without the reset and the repaint of CMarkupStatic::SetWindowText.
     void SetRawText(LPCTSTR lpsz) { CWnd::SetWindowText(lpsz); }
+    // The same for Unicode text, kept exactly as the wide setter keeps it.
+    void SetRawTextW(LPCWSTR lpsz)
+    {
+        AfxUseUnicodeText(m_hWnd);
+        ::SetWindowTextW(m_hWnd, lpsz);
+    }
 
 protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -88,39 +95,6 @@ public:
     CPoint ToScreen(int x, int y) const;
 };
 
-
-// What one paint drew, read back from an enhanced metafile.
-struct CDrawnText
-{
-    int x, y;
-    std::string text;     // in the ANSI code page
-    std::wstring wtext;   // the UTF-16 code units as recorded
-    COLORREF crText, crBk;
-    LOGFONTA lf;          // the font selected when it was drawn
-    LOGFONTW lfw;         // the same, with the face name as recorded
-    int nAdvance;         // sum of the recorded character advances
-    UINT fuOptions;       // ETO_ flags of the output
-};
-struct CDrawnFill
-{
-    RECT rc;
-    COLORREF crBk;
-};
-struct CDrawnLine
-{
-    POINT ptFrom, ptTo;
-    int nWidth;
-    COLORREF crColor;
-};
-struct CDrawing
-{
-    std::vector<CDrawnText> texts;  // text outputs with at least one character, in order
-    std::vector<CDrawnFill> fills;  // opaque fills without text
-    std::vector<CDrawnLine> lines;
-    std::string order;              // 'f', 't' or 'l' for each fill, text and line, in the drawing order
-    // Texts concatenated in order.
-    std::string AllText() const;
-};
 
 // Records a complete paint pass of the control into a metafile made for the screen.
 CDrawing RecordPaint(CMarkupProbe& ctl);

@@ -2,22 +2,43 @@
 #include "MarkupTestUtil.h"
 #include "DrawingCorpus.h"
 #include "GdiCounting.h"
+#include "Utf8Text.h"
 #include <atomic>
 #include <random>
 #include <thread>
 
-TEST(MarkupRobustness, RandomMarkupPaintsEndsAndLeaksNothing)
+namespace
+{
+// A control of the size of the host's and a memory DC of that size to run its passes in.
+struct CPassTarget
 {
     CMarkupHost host;
-    CMarkupProbe& ctl = host.m_ctl;
-    ctl.SetMargins(10, 20);
-
-    CClientDC dcWindow(&ctl);
     CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(&dcWindow));
     CBitmap bitmap;
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dcWindow, 380, 150));
-    CBitmap* pOldBitmap = dc.SelectObject(&bitmap);
+    CBitmap* pOldBitmap = NULL;
+
+    CPassTarget()
+    {
+        host.m_ctl.SetMargins(10, 20);
+        CClientDC dcWindow(&host.m_ctl);
+        if (dc.CreateCompatibleDC(&dcWindow) && bitmap.CreateCompatibleBitmap(&dcWindow, 380, 150))
+            pOldBitmap = dc.SelectObject(&bitmap);
+    }
+    ~CPassTarget()
+    {
+        if (pOldBitmap != NULL)
+            dc.SelectObject(pOldBitmap);
+    }
+    bool IsReady() const { return pOldBitmap != NULL; }
+};
+}  // namespace
+
+TEST(MarkupRobustness, RandomMarkupPaintsEndsAndLeaksNothing)
+{
+    CPassTarget target;
+    ASSERT_TRUE(target.IsReady());
+    CMarkupProbe& ctl = target.host.m_ctl;
+    CDC& dc = target.dc;
 
     // A pass that does not end stops the program with the text that caused it.
     std::atomic<int> nDone(0);
@@ -92,7 +113,6 @@ TEST(MarkupRobustness, RandomMarkupPaintsEndsAndLeaksNothing)
     // The window's own paints of the last text work too.
     ctl.Invalidate();
     ctl.UpdateWindow();
-    dc.SelectObject(pOldBitmap);
 }
 
 TEST(MarkupRobustness, ExtremeSizesSaturateInsteadOfOverflowing)
@@ -121,4 +141,57 @@ TEST(MarkupRobustness, ExtremeSizesSaturateInsteadOfOverflowing)
         RecordPaint(ctl);
         EXPECT_EQ(ctl.m_nCurrentY, c.nY) << c.pszText;
     }
+}
+
+namespace
+{
+// Random markup of the random texts above, with characters of any plane, lone surrogates and
+// character references of every kind put in at random places.
+std::wstring RandomUnicodeMarkup(std::mt19937& rng)
+{
+    static const wchar_t* const s_apszInserts[] = {
+        L"\u03B1\u03B2\u03B3 ", L"\u0416\u0451", L"\u017C\u00F3\u0142w", L"\u4E2D\u6587", L"\u05E9\u05DC\u05D5\u05DD",
+        L"\xD83D\xDE00", L"\xD834\xDD1E", L"\xD835\xDC00", L"\xD800", L"\xDC00", L"\xDBFF\xDBFF", L"\uFFFD", L"\uFFFF",
+        L"&#x1F600;", L"&#128512;", L"&#xD800;", L"&#65;", L"&#10;", L"&#60;b&#62;", L"&#x10FFFF;", L"&#x110000;",
+        L"&#;", L"&#x;", L"&#", L"<font face=\"\u0108e\u0125a\">", L"<a href=\u20AC\u03B1>", L"\u0301\u0301",
+    };
+    std::string ansi = RandomMarkup(rng);
+    std::wstring text(ansi.size() + 1, L'\0');
+    text.resize(::MultiByteToWideChar(CP_ACP, 0, ansi.data(), (int)ansi.size(), &text[0], (int)text.size()));
+    int nInserts = (int)(rng() % 12);
+    for (int i = 0; i < nInserts; i++)
+    {
+        size_t nAt = text.empty() ? 0 : rng() % (text.size() + 1);
+        text.insert(nAt, s_apszInserts[rng() % (sizeof(s_apszInserts) / sizeof(s_apszInserts[0]))]);
+    }
+    return text;
+}
+}  // namespace
+
+// The same for Unicode text through the wide setter: every pass ends, the text read for a screen
+// reader is whole UTF-8, and the faces made for missing characters go with the control.
+TEST(MarkupRobustness, RandomUnicodeMarkupPaintsEndsAndLeaksNothing)
+{
+    CGdiCounting counting;
+    ASSERT_TRUE(counting.IsActive());
+    const int nObjectsBefore = CGdiCounting::Live();
+    const int nDCsBefore = CGdiCounting::LiveDCs();
+    {
+        CPassTarget target;
+        ASSERT_TRUE(target.IsReady());
+        CMarkupProbe& ctl = target.host.m_ctl;
+        std::mt19937 rng(20261222);
+        for (int i = 0; i < 2000; i++)
+        {
+            std::wstring text = RandomUnicodeMarkup(rng);
+            ctl.SetRawTextW(text.c_str());
+            ctl.PaintPass(&target.dc);
+            const CString& strRead = ctl.GetReadText();
+            std::wstring read = Utf8ToUtf16(strRead, strRead.GetLength());
+            ASSERT_EQ(Utf16ToUtf8(read.data(), (int)read.size()), std::string(strRead, strRead.GetLength())) << i;
+            ASSERT_EQ(ctl.m_aLinkRects.GetSize(), ctl.m_aLinkURLs.GetSize()) << i;
+        }
+    }
+    EXPECT_EQ(CGdiCounting::Live(), nObjectsBefore);
+    EXPECT_EQ(CGdiCounting::LiveDCs(), nDCsBefore);
 }

@@ -3,6 +3,7 @@
 #include "MarkupTestUtil.h"
 #include "Utf8Text.h"
 #include "HtmAssociation.h"
+#include <set>
 
 namespace
 {
@@ -19,28 +20,6 @@ std::wstring WindowTextW(HWND hWnd)
     std::wstring s(::GetWindowTextLengthW(hWnd) + 1, L'\0');
     s.resize(::GetWindowTextW(hWnd, &s[0], (int)s.size()));
     return s;
-}
-
-// A font of the face recorded for a text output, and whether it has a glyph for every character.
-bool FaceHasEveryGlyph(const LOGFONTW& lfDrawn, const std::wstring& text)
-{
-    HFONT hFont = ::CreateFontIndirectW(&lfDrawn);
-    HDC hdc = ::GetDC(NULL);
-    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
-    std::vector<WORD> glyphs(text.size());
-    DWORD n = ::GetGlyphIndicesW(hdc, text.data(), (int)text.size(), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(NULL, hdc);
-    ::DeleteObject(hFont);
-    if (n != text.size())
-        return false;
-    for (size_t i = 0; i < text.size(); i++)
-    {
-        // Spaces and surrogate halves are not looked up one by one.
-        if (glyphs[i] == 0xFFFF && text[i] != L' ' && (text[i] < 0xD800 || text[i] > 0xDFFF))
-            return false;
-    }
-    return true;
 }
 
 std::wstring FaceOf(const CDrawnText& t)
@@ -68,6 +47,14 @@ protected:
     {
         const CString& strRead = m_ctl.GetReadText();
         return Utf8ToUtf16(strRead, strRead.GetLength());
+    }
+    // The control on the screen once it shows the text.
+    CScreenPixels ShowW(const std::wstring& text)
+    {
+        m_ctl.SetWindowTextW(text.c_str());
+        m_ctl.UpdateWindow();
+        PumpMessages(50);
+        return CScreenPixels(m_ctl.m_hWnd);
     }
     CDrawing PaintW(const std::wstring& text)
     {
@@ -248,51 +235,127 @@ TEST_F(MarkupUnicode, CharactersTheBitmapFontLacksAreDrawnInACoveringFace)
 
 TEST_F(MarkupUnicode, AFaceAttributeThatCoversTheScriptDrawsWithIt)
 {
-    const wchar_t* const apszFaces[] = { L"DejaVu Sans", L"Liberation Sans" };
-    for (const wchar_t* pszFace : apszFaces)
+    // (Wine's Tahoma has Cyrillic but no Greek.)
+    const std::wstring greekAndCyrillic = L"\u0391\u03B8\u03AE\u03BD\u03B1 \u041C\u043E\u0441\u043A\u0432\u0430";
+    struct { const wchar_t* pszFace; std::wstring text; } cases[] = {
+        { L"Tahoma", L"\u041C\u043E\u0441\u043A\u0432\u0430 \u0416\u0451\u043B\u0442\u044B\u0439" },
+        { L"DejaVu Sans", greekAndCyrillic },
+        { L"Liberation Sans", greekAndCyrillic },
+    };
+    for (const auto& c : cases)
     {
-        std::wstring markup = std::wstring(L"<font face=\"") + pszFace + L"\">\u0391\u03B8\u03AE\u03BD\u03B1 \u041C\u043E\u0441\u043A\u0432\u0430</font>";
-        CDrawing drawing = PaintW(markup);
-        ASSERT_EQ(drawing.texts.size(), 1u);
-        EXPECT_EQ(FaceOf(drawing.texts[0]), pszFace);
+        CDrawing drawing = PaintW(std::wstring(L"<font face=\"") + c.pszFace + L"\">" + c.text + L"</font>");
+        ASSERT_EQ(drawing.texts.size(), 1u) << (char)c.pszFace[0];
+        EXPECT_EQ(FaceOf(drawing.texts[0]), c.pszFace);
+        EXPECT_EQ(drawing.texts[0].wtext, c.text);
         EXPECT_TRUE(FaceHasEveryGlyph(drawing.texts[0].lfw, drawing.texts[0].wtext));
     }
 }
 
+// A face name that is not ASCII reaches the font exactly; one longer than a face name can be is
+// cut to 31 units, never between the halves of a pair.
+TEST_F(MarkupUnicode, AFaceNameThatIsNotAsciiIsAskedForExactly)
+{
+    struct { std::wstring face, asked; } cases[] = {
+        { L"\u0108e\u0125a Tiparo \u0416", L"\u0108e\u0125a Tiparo \u0416" },
+        { std::wstring(30, L'x') + L"\xD83D\xDE00", std::wstring(30, L'x') },
+        { std::wstring(29, L'x') + L"\xD83D\xDE00", std::wstring(29, L'x') + L"\xD83D\xDE00" },
+    };
+    for (const auto& c : cases)
+    {
+        CDrawing drawing = PaintW(L"<font face=\"" + c.face + L"\">abc</font>");
+        ASSERT_EQ(drawing.texts.size(), 1u);
+        EXPECT_EQ(FaceOf(drawing.texts[0]), c.asked);
+    }
+}
+
+// The characters an output draws: glyphs for one drawn from glyph indices, else code points (a
+// surrogate pair counts once).
+size_t DrawnCharacters(const CDrawnText& t)
+{
+    if (t.fuOptions & ETO_GLYPH_INDEX)
+        return t.wtext.size();
+    size_t n = 0;
+    for (WCHAR ch : t.wtext)
+        n += ch < 0xDC00 || ch > 0xDFFF;
+    return n;
+}
+
+// The number of runs of neighbouring columns that hold ink: the shapes side by side.
+int InkRuns(const CScreenPixels& pixels)
+{
+    const COLORREF crBackground = ::GetSysColor(COLOR_WINDOW);
+    int nRuns = 0;
+    bool bInRun = false;
+    for (int x = 0; x < pixels.Width(); x++)
+    {
+        bool bInk = false;
+        for (int y = 0; y < pixels.Height() && !bInk; y++)
+            bInk = pixels.At(x, y) != crBackground;
+        nRuns += bInk && !bInRun;
+        bInRun = bInk;
+    }
+    return nRuns;
+}
+
+bool HasSurrogate(const std::wstring& s)
+{
+    for (WCHAR ch : s)
+        if (ch >= 0xD800 && ch <= 0xDFFF)
+            return true;
+    return false;
+}
+
 TEST_F(MarkupUnicode, AWordIsNeverCutInsideACharacter)
 {
-    // Words wider than the line overflow whole; a surrogate pair always stays in one output.
-    // (Characters that no face has, so that they are drawn as text.)
+    // Words wider than the line overflow whole, one a line. The characters outside the BMP are
+    // drawn from their glyphs, one glyph each: a pair cut in two would give a glyph for each half
+    // (or, drawn as text, two missing characters). The G clef is in no face, the bold A in one.
     m_ctl.SetMargins(0, 342 - 30);
     std::wstring text;
     for (int i = 0; i < 6; i++)
         text += L"\xD834\xDD1E\xD835\xDC00" L"a\xD834\xDD1E ";
     CDrawing drawing = PaintW(text);
-    EXPECT_EQ(AllUnits(drawing), text);
-    EXPECT_GE(drawing.texts.size(), 6u);
+    size_t nCharacters = 0;
+    std::set<int> lines;
     for (const CDrawnText& t : drawing.texts)
     {
-        ASSERT_FALSE(t.wtext.empty());
-        EXPECT_FALSE(t.wtext.front() >= 0xDC00 && t.wtext.front() <= 0xDFFF) << "output begins with a low surrogate";
-        EXPECT_FALSE(t.wtext.back() >= 0xD800 && t.wtext.back() <= 0xDBFF) << "output ends with a high surrogate";
+        nCharacters += DrawnCharacters(t);
+        EXPECT_FALSE(HasSurrogate(t.wtext) && !(t.fuOptions & ETO_GLYPH_INDEX)) << "a surrogate drawn as text";
+        // The letter a of each word is in the run font, on the line's own top.
+        if (!(t.fuOptions & ETO_GLYPH_INDEX))
+            lines.insert(t.y);
     }
+    EXPECT_EQ(30u, nCharacters);
+    EXPECT_EQ(6u, lines.size());
+    EXPECT_EQ(ReadText(), text);
+}
+
+// A character outside the BMP that no face has is drawn as one missing glyph, the box that stands
+// for it, not as two (one per half) and not as nothing.
+TEST_F(MarkupUnicode, ACharacterNoFaceHasIsOneMissingGlyph)
+{
+    CDrawing drawing = PaintW(L"a \xD834\xDD1E b");
+    ASSERT_EQ(drawing.texts.size(), 3u);
+    const CDrawnText& clef = drawing.texts[1];
+    ASSERT_TRUE(clef.fuOptions & ETO_GLYPH_INDEX);
+    ASSERT_EQ(clef.wtext.size(), 2u);  // the clef's glyph and the space's
+    EXPECT_EQ(clef.wtext[0], FaceGlyph(clef.lfw, MISSING_CHARACTER));
+    EXPECT_GT(clef.nAdvance, 0);
+    // On the screen: one box for one character, two for two (runs of columns with ink).
+    EXPECT_EQ(1, InkRuns(ShowW(L"\xD834\xDD1E")));
+    EXPECT_EQ(2, InkRuns(ShowW(L"\xD834\xDD1E\xD834\xDD1E")));
 }
 
 TEST_F(MarkupUnicode, GlyphsReachTheScreen)
 {
     // The same Greek word drawn and erased: the ink is where the text is, and not when it is gone.
-    m_ctl.SetWindowTextW(L"\u03A8\u03A8\u03A8\u03A8 \u0416\u0416\u0416\u0416");
-    m_ctl.UpdateWindow();
-    PumpMessages(50);
-    CScreenPixels withText(m_ctl.m_hWnd);
+    CScreenPixels withText = ShowW(L"\u03A8\u03A8\u03A8\u03A8 \u0416\u0416\u0416\u0416");
     CRect rcInk = withText.Ink(::GetSysColor(COLOR_WINDOW));
     ASSERT_FALSE(rcInk.IsRectEmpty());
     EXPECT_GE(rcInk.left, 10);
     EXPECT_GT(withText.Count(rcInk, ::GetSysColor(COLOR_WINDOWTEXT)), 40);
-    m_ctl.SetWindowTextW(L"");
-    m_ctl.UpdateWindow();
-    PumpMessages(50);
-    EXPECT_TRUE(CScreenPixels(m_ctl.m_hWnd).Ink(::GetSysColor(COLOR_WINDOW)).IsRectEmpty());
+    EXPECT_TRUE(ShowW(L"").Ink(::GetSysColor(COLOR_WINDOW)).IsRectEmpty());
 }
 
 TEST_F(MarkupUnicode, ALinkWithAUnicodeTargetOpensItExactly)
@@ -340,10 +403,7 @@ TEST_F(MarkupUnicode, ACharacterOutsideTheBmpIsDrawnFromItsGlyph)
     EXPECT_LE(drawing.texts[2].x, emoji.x + emoji.nAdvance + 3);
 
     // On the screen: the emoji's ink fills its cell instead of two empty boxes side by side.
-    m_ctl.SetWindowTextW(L"\xD83D\xDE00");
-    m_ctl.UpdateWindow();
-    PumpMessages(50);
-    CScreenPixels pixels(m_ctl.m_hWnd);
+    CScreenPixels pixels = ShowW(L"\xD83D\xDE00");
     CRect rcInk = pixels.Ink(::GetSysColor(COLOR_WINDOW));
     ASSERT_FALSE(rcInk.IsRectEmpty());
     int nInk = 0;
@@ -378,4 +438,34 @@ TEST_F(MarkupUnicode, ACharacterOutsideTheBmpIsDrawnFromItsGlyph)
     ASSERT_GT(nReference, 40);
     EXPECT_GE(nInk * 5, nReference * 4) << nInk << " ink pixels, the glyph alone " << nReference;
     EXPECT_LE(nInk * 4, nReference * 5) << nInk << " ink pixels, the glyph alone " << nReference;
+}
+// A face much taller than the run font (the math face) keeps to its line: the lines above and
+// below it look the same with it as without it.
+TEST_F(MarkupUnicode, AFaceTallerThanTheLineLeavesTheOtherLinesAlone)
+{
+    const std::wstring above = L"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx<br>";
+    const std::wstring below = L"<br>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+    const std::wstring maths = L"\xD835\xDC00\xD835\xDC01\xD835\xDC02 \xD835\xDC00\xD835\xDC01\xD835\xDC02";
+    CDrawing drawing = PaintW(above + maths + below);
+    ASSERT_GE(drawing.texts.size(), 3u);
+    bool bMathFace = false;
+    for (const CDrawnText& t : drawing.texts)
+        bMathFace |= FaceOf(t) == L"DejaVu Math TeX Gyre";
+    ASSERT_TRUE(bMathFace);
+    int nLineHeight = (drawing.texts.back().y - drawing.texts.front().y) / 2;
+    ASSERT_GT(nLineHeight, 0);
+    CScreenPixels with = ShowW(above + maths + below);
+    CScreenPixels without = ShowW(above + L"x" + below);
+    int nDiffering = 0;
+    for (int y = 0; y < with.Height(); y++)
+    {
+        if (y >= nLineHeight && y < 2 * nLineHeight)
+            continue;  // the middle line, where the letters are
+        for (int x = 0; x < with.Width(); x++)
+            nDiffering += with.At(x, y) != without.At(x, y);
+    }
+    EXPECT_EQ(0, nDiffering);
+    // And the letters are there.
+    CScreenPixels alone = ShowW(maths);
+    EXPECT_FALSE(alone.Ink(::GetSysColor(COLOR_WINDOW)).IsRectEmpty());
 }

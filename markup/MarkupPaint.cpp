@@ -523,6 +523,28 @@ BOOL CMarkupStatic::SumWidths(HDC hDC, CMarkupPass& pass, const WCHAR* psz, int 
     return CRunFontCache::TextWidth(*pFont, psz, n, size.cx) == CRunFontCache::WIDTHS_KNOWN;
 }
 
+// A line of one or two characters in the run font alone (the space a line break leaves, most
+// often) is drawn with the advances of its characters given: the platform places so short a text
+// faster from them than it works them out, and places it at the same pixels. FALSE for any other
+// line, which the caller draws as it is.
+BOOL CMarkupStatic::DrawShortLine(HDC hDC, CMarkupPass& pass, int x, const std::wstring& strLine)
+{
+    int n = (int)strLine.size();
+    if (n > 2 || n == 0 || strLine[0] >= 0xA0 || (n == 2 && strLine[1] >= 0xA0))
+        return FALSE;
+    CRunFontCache::ENTRY* pFont = RunFont(pass);
+    if (pFont == NULL || !pass.bMeasureByWidths || pFont->hFont != pass.hDCFont)
+        return FALSE;
+    INT anDx[2];
+    for (int i = 0; i < n; i++)
+    {
+        anDx[i] = CRunFontCache::GetWidth(*pFont, strLine[i]);
+        if (anDx[i] < 0)
+            return FALSE;
+    }
+    return ::ExtTextOutW(hDC, x, m_nCurrentY, 0, NULL, strLine.data(), (UINT)n, anDx);
+}
+
 // Learns the widths of the characters of the text not known yet, in the font selected into hDC
 // (the entry's). Text extents add up character by character: the partial extents of those
 // characters, each once, give them all at once. A character the font lacks is marked as drawn in

@@ -171,6 +171,7 @@ protected:
     SIZE MeasureText(CMarkupPass& pass, const WCHAR* psz, int n);
     SIZE MeasureWhole(HDC hDC, CMarkupPass* pPass, const WCHAR* psz, int n);
     BOOL SumWidths(HDC hDC, CMarkupPass& pass, const WCHAR* psz, int n, SIZE& size);
+    BOOL DrawShortLine(HDC hDC, CMarkupPass& pass, int x, const std::wstring& strLine);
     void LearnWidths(HDC hDC, CRunFontCache::ENTRY& font, const WCHAR* psz, int n);
     void AddLinkHotSpot(CMarkupPass& pass);
     void DrawRule(CDC* pDC, CMarkupPass& pass);

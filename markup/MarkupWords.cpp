@@ -362,7 +362,8 @@ void CMarkupStatic::DrawLine(HDC hDC, CMarkupPass* pPass, const std::wstring& st
     else if (m_nCurrentY < pPass->rcClient.bottom && !IsBeyondRight(*pPass, x))
     {
         UseRunFontAndColours(*pPass);
-        m_fallback.Draw(hDC, xLine, m_nCurrentY, strLine.data(), (int)strLine.size());
+        if (!DrawShortLine(hDC, *pPass, xLine, strLine))
+            m_fallback.Draw(hDC, xLine, m_nCurrentY, strLine.data(), (int)strLine.size());
     }
     if (bMore)
         m_nCurrentY = AddSaturated(m_nCurrentY, cy);

@@ -15,15 +15,11 @@ const WCHAR* const CFontFallback::m_apszFaces[] =
 CFontFallback::CFontFallback()
 {
     m_hSelected = NULL;
-    m_hMeasureDC = NULL;
-    m_hMeasureFont = NULL;
 }
 
 CFontFallback::~CFontFallback()
 {
     Reset();
-    if (m_hMeasureDC != NULL)
-        ::DeleteDC(m_hMeasureDC);
 }
 
 void CFontFallback::DeleteFonts(FONT_STATE& state)
@@ -32,27 +28,30 @@ void CFontFallback::DeleteFonts(FONT_STATE& state)
     {
         if (hFont == NULL)
             continue;
-        if (hFont == m_hMeasureFont)
+        auto found = m_measureDCs.find(hFont);
+        if (found != m_measureDCs.end())
         {
-            ::SelectObject(m_hMeasureDC, ::GetStockObject(SYSTEM_FONT));
-            m_hMeasureFont = NULL;
+            ::SelectObject(found->second, ::GetStockObject(SYSTEM_FONT));
+            ::DeleteDC(found->second);
+            m_measureDCs.erase(found);
         }
         ::DeleteObject(hFont);
     }
     state.aFaceFonts.clear();
 }
 
-// The measuring DC with hFont selected; NULL when it cannot be made.
+// The measuring DC of hFont, which keeps it selected; NULL when it cannot be made.
 HDC CFontFallback::MeasureDC(HFONT hFont)
 {
-    if (m_hMeasureDC == NULL)
-        m_hMeasureDC = ::CreateCompatibleDC(NULL);
-    if (m_hMeasureDC != NULL && m_hMeasureFont != hFont)
-    {
-        ::SelectObject(m_hMeasureDC, hFont);
-        m_hMeasureFont = hFont;
-    }
-    return m_hMeasureDC;
+    auto found = m_measureDCs.find(hFont);
+    if (found != m_measureDCs.end())
+        return found->second;
+    HDC hDC = ::CreateCompatibleDC(NULL);
+    if (hDC == NULL)
+        return NULL;
+    ::SelectObject(hDC, hFont);
+    m_measureDCs[hFont] = hDC;
+    return hDC;
 }
 
 // A piece in its font: the selected one in hDC, a face font in the measuring DC.

@@ -56,10 +56,10 @@ protected:
 
     std::vector<FONT_STATE> m_states;  // the most recently used last
     HFONT m_hSelected;                 // the selected font of the text being split
-    // Fallback pieces are measured in a memory DC of their own that keeps the last face font
-    // selected: selecting fonts into the paint DC back and forth costs more than the measuring.
-    HDC m_hMeasureDC;
-    HFONT m_hMeasureFont;              // the font selected into m_hMeasureDC, or NULL
+    // Fallback pieces are measured in memory DCs of their own, one for each face font, which keeps
+    // it selected: selecting fonts into the paint DC back and forth costs more than the measuring,
+    // and the platform lets go of a font selected into no DC, to realize it again at its next use.
+    std::unordered_map<HFONT, HDC> m_measureDCs;
 
     static BOOL MayNeedFallback(const WCHAR* psz, int n);
     static BOOL IsJoiner(WCHAR ch);

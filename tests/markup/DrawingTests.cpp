@@ -282,6 +282,26 @@ TEST_F(MarkupDrawing, BreaksAndTheLineBreakRun)
     ExpectTexts(Paint("a<BR>b<br >c"), { { "a", 0, 0 }, { " ", W("a"), 0 }, { "b", 0, m_h }, { "<", W("b"), m_h }, { "br >c", W("b<"), m_h } });
 }
 
+// On the screen, the space a line break leaves is exactly one space wide in its run's font and
+// background, right after the line's text: in the bold run's background, both short lines fill
+// their cells and no pixel beyond them.
+TEST_F(MarkupDrawing, TheSpaceOfALineBreakFillsItsCellOnTheScreen)
+{
+    m_host.m_ctl.SetMargins(0, 0);
+    m_host.m_ctl.SetWindowText("<b><font bgcolor=\"#FF0000\">a<br>b<br></font></b>");
+    const COLORREF crRed = RGB(255, 0, 0);
+    CScreenPixels pixels(m_host.m_ctl.m_hWnd);
+    const int nA = WBold("a"), nB = WBold("b"), nSpace = WBold(" ");
+    for (int nLine = 0; nLine < 2; nLine++)
+    {
+        int nText = nLine == 0 ? nA : nB;
+        CRect rcSpace(nText, nLine * m_h, nText + nSpace, (nLine + 1) * m_h);
+        EXPECT_EQ(pixels.Count(rcSpace, crRed), rcSpace.Width() * rcSpace.Height()) << "line " << nLine;
+        CRect rcBeyond(rcSpace.right, rcSpace.top, rcSpace.right + 4, rcSpace.bottom);
+        EXPECT_EQ(pixels.Count(rcBeyond, crRed), 0) << "line " << nLine;
+    }
+}
+
 TEST_F(MarkupDrawing, OnlyTheExactBytesCrLfAreTheLineBreakRun)
 {
     // A soft hyphen (0xAD) weighs nothing in a linguistic comparison, but such a run is no line

@@ -221,14 +221,14 @@ std::vector<double> MedianRepaints(const std::vector<HWND>& windows)
     return medians;
 }
 
-// Median of whole repaints of a large text: as many as fit in about a second, at least three,
-// none when the paint that set the text (dFirstMs) took longer than that already.
+// Median of whole repaints of a large text: as many as fit in about two seconds, at least five,
+// none when the paint that set the text (dFirstMs) took longer than a second already.
 double MedianLargeRepaint(HWND hWnd, double dFirstMs)
 {
     if (dFirstMs > 1000.0)
         return dFirstMs;
-    int nRepeats = dFirstMs <= 0 ? REPEATS : (int)(1000.0 / dFirstMs);
-    nRepeats = std::max(3, std::min(REPEATS, nRepeats));
+    int nRepeats = dFirstMs <= 0 ? REPEATS : (int)(2000.0 / dFirstMs);
+    nRepeats = std::max(5, std::min(REPEATS, nRepeats));
     LARGE_INTEGER freq, t0, t1;
     ::QueryPerformanceFrequency(&freq);
     std::vector<double> times;

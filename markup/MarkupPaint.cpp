@@ -111,8 +111,7 @@ void CMarkupStatic::PrepareRunFonts(CMarkupPass& pass)
     DWORD dwType = ::GetObjectType(hDC);
     BOOL bMetafile = dwType == OBJ_ENHMETADC || dwType == OBJ_METADC;
     DC_KIND kind = { bMetafile, ::GetDeviceCaps(hDC, LOGPIXELSX), ::GetDeviceCaps(hDC, LOGPIXELSY) };
-    if (memcmp(&kind, &m_runFontsDC, sizeof(kind)) != 0 || memcmp(&pass.lfBase, &m_lfRunFontsBase, sizeof(LOGFONTW)) != 0 ||
-        m_runFonts.IsFull())
+    if (memcmp(&kind, &m_runFontsDC, sizeof(kind)) != 0 || memcmp(&pass.lfBase, &m_lfRunFontsBase, sizeof(LOGFONTW)) != 0)
     {
         EmptyRunFonts();
         m_runFontsDC = kind;

@@ -56,6 +56,8 @@ CRunFontCache::ENTRY* CRunFontCache::Add(const LOGFONTW& lf, HFONT hFont, const 
                                          HFONT hKeep2)
 {
     MakeRoom(hKeep, hKeep2);
+    if (m_entries.size() >= MAX_ENTRIES)
+        ForgetUnmade();
     m_entries.emplace_back(new ENTRY);
     ENTRY& entry = *m_entries.back();
     entry.lf = lf;
@@ -67,6 +69,21 @@ CRunFontCache::ENTRY* CRunFontCache::Add(const LOGFONTW& lf, HFONT hFont, const 
     Hold(entry);
     m_pLastFound = &entry;
     return &entry;
+}
+
+void CRunFontCache::ForgetUnmade()
+{
+    std::vector<std::unique_ptr<ENTRY>> kept;
+    for (std::unique_ptr<ENTRY>& pEntry : m_entries)
+    {
+        if (pEntry->hFont != NULL)
+            kept.push_back(std::move(pEntry));
+    }
+    m_entries.swap(kept);
+    m_byHash.clear();
+    for (std::unique_ptr<ENTRY>& pEntry : m_entries)
+        m_byHash.emplace(Hash(pEntry->lf), pEntry.get());
+    m_pLastFound = NULL;
 }
 
 void CRunFontCache::SetFont(ENTRY& entry, HFONT hFont, HFONT hKeep, HFONT hKeep2)

@@ -46,16 +46,16 @@ public:
     // The entry made from a description equal to lf (face name compared up to its terminator), or NULL.
     ENTRY* Find(const LOGFONTW& lf);
     ENTRY* FindFont(HFONT hFont);
-    // Adds a description with its font, which the cache then owns, and its metrics.
+    // Adds a description with its font, which the cache then owns, and its metrics. With
+    // MAX_ENTRIES kept, the entries without a font are forgotten first, so that no text can make
+    // the cache grow without end; entries returned before may then be gone.
     ENTRY* Add(const LOGFONTW& lf, HFONT hFont, const TEXTMETRICW& tm, HFONT hKeep, HFONT hKeep2);
     // The font made again for an entry whose font is not kept.
     void SetFont(ENTRY& entry, HFONT hFont, HFONT hKeep, HFONT hKeep2);
     // Deletes every font but hKeep, which the caller owns from then on, and forgets every entry.
     void DeleteAllExcept(HFONT hKeep);
     BOOL IsEmpty() const { return m_entries.empty(); }
-    // TRUE when more descriptions are kept than the limit: the control then empties the cache
-    // before a pass, so that no text can make it grow without end.
-    BOOL IsFull() const { return m_entries.size() >= MAX_ENTRIES; }
+    int GetCount() const { return (int)m_entries.size(); }
 
     // The width of n UTF-16 units in the entry's font, as the text is measured: the sum of their
     // widths (cx is set only for WIDTHS_KNOWN).
@@ -68,6 +68,7 @@ private:
     // is deleted (its entry stays, without a font).
     void MakeRoom(HFONT hKeep, HFONT hKeep2);
     void Hold(ENTRY& entry);
+    void ForgetUnmade();
     void Release(ENTRY& entry);
     static size_t Hash(const LOGFONTW& lf);
 

@@ -25,6 +25,7 @@ public:
     using CMarkupStatic::m_nHorizontalRules;
     using CMarkupStatic::m_nRuleSize;
     using CMarkupStatic::m_font;
+    using CMarkupStatic::m_runFonts;
     using CMarkupStatic::m_bInAnchor;
     using CMarkupStatic::m_aLinkRects;
     using CMarkupStatic::m_aLinkURLs;

@@ -166,6 +166,37 @@ TEST_F(MarkupRunFonts, RunsOnlyMeasuredNeedNoFontTheNextPaint)
     }
 }
 
+// A text with more fonts than the cache keeps descriptions of: the cache stays within its limit,
+// and every run still gets its hot spot, as wide as the run in its own font.
+TEST_F(MarkupRunFonts, TheDescriptionsKeptStayWithinTheLimit)
+{
+    const int nSizes = CRunFontCache::MAX_ENTRIES + 500;
+    std::string text = "<a href=\"x\">";
+    for (int i = 0; i < nSizes; i++)
+        text += "<big>w";
+    m_ctl.SetWindowText("");
+    m_ctl.SetRawText(text.c_str());
+    m_ctl.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_LE(m_ctl.m_runFonts.GetCount(), (int)(CRunFontCache::MAX_ENTRIES + CRunFontCache::MAX_FONTS));
+    ASSERT_EQ(m_ctl.m_aLinkRects.GetSize(), nSizes);
+    LOGFONT lfBase;
+    m_host.m_font.GetLogFont(&lfBase);
+    CClientDC dc(&m_ctl);
+    for (int i : { 0, nSizes / 2, nSizes - 1 })
+    {
+        CFont font;
+        font.Attach(MakeFont(lfBase.lfFaceName, lfBase.lfHeight - (i + 1)));
+        CFont* pOld = dc.SelectObject(&font);
+        SIZE size = { 0, 0 };
+        ::GetTextExtentPoint32A(dc.m_hDC, "w", 1, &size);
+        dc.SelectObject(pOld);
+        RECT rc = m_ctl.LinkRect(i);
+        EXPECT_EQ(rc.right - rc.left, size.cx) << "spot " << i;
+        EXPECT_EQ(rc.bottom - rc.top, size.cy) << "spot " << i;
+    }
+    m_ctl.SetWindowText("");
+}
+
 // The fonts kept from the last paint are those of the last base font: a new window font, or a log
 // font set, must show at once, and the fonts of the old one go.
 TEST_F(MarkupRunFonts, ANewBaseFontReplacesTheKeptFonts)

@@ -221,11 +221,11 @@ std::vector<double> MedianRepaints(const std::vector<HWND>& windows)
     return medians;
 }
 
-// Median of whole repaints of a large text: as many as fit in about two seconds, at least five,
-// none when the paint that set the text (dFirstMs) took longer than a second already.
+// Median of whole repaints of a large text: as many as fit in about two seconds, at least five;
+// none when the paint that set the text (dFirstMs) took longer than five seconds already.
 double MedianLargeRepaint(HWND hWnd, double dFirstMs)
 {
-    if (dFirstMs > 1000.0)
+    if (dFirstMs > 5000.0)
         return dFirstMs;
     int nRepeats = dFirstMs <= 0 ? REPEATS : (int)(2000.0 / dFirstMs);
     nRepeats = std::max(5, std::min(REPEATS, nRepeats));

@@ -30,7 +30,7 @@ BOOL s_bLearning = FALSE;
 const char* const s_aNames[CPaintProfile::CAT_COUNT] = {
     "BeginPaint (+erase)", "EndPaint", "background fill", "window text, font, rect", "font create/delete",
     "font GetObject", "SelectObject", "GetTextMetrics", "colours, justification", "extent: words",
-    "extent: link hot spots", "TextOut", "rules", "_mbsnbicmp (tags) *", "_mbsicmp (colours) *", "lstrcmpA (runs) *",
+    "extent: link hot spots", "TextOut, ExtTextOutW", "rules", "_mbsnbicmp (tags) *", "_mbsicmp (colours) *", "lstrcmpA (runs) *",
     "malloc/realloc/free *",
 };
 
@@ -195,6 +195,14 @@ BOOL WINAPI HookTextOutW(HDC h, int x, int y, LPCWSTR s, int c)
     return s_pfnTextOutW(h, x, y, s, c);
 }
 
+// Short lines are drawn with their advances given, glyphs of other planes by index.
+BOOL (WINAPI* s_pfnExtTextOutW)(HDC, int, int, UINT, const RECT*, LPCWSTR, UINT, const INT*);
+BOOL WINAPI HookExtTextOutW(HDC h, int x, int y, UINT o, const RECT* r, LPCWSTR s, UINT c, const INT* d)
+{
+    CTimedCall call(CPaintProfile::CAT_TEXTOUT, (int)c);
+    return s_pfnExtTextOutW(h, x, y, o, r, s, c, d);
+}
+
 // The import table entry of pszName from pszDll in this program, or NULL.
 void** FindImport(const char* pszDll, const char* pszName)
 {
@@ -256,7 +264,7 @@ BOOL CPaintProfile::Install()
                REDIRECT("GDI32.dll", SelectObject) & REDIRECT("GDI32.dll", GetTextMetricsW) &
                REDIRECT("GDI32.dll", SetTextColor) & REDIRECT("GDI32.dll", SetBkColor) &
                REDIRECT("GDI32.dll", SetTextJustification) & REDIRECT("GDI32.dll", GetTextExtentPoint32W) &
-               REDIRECT("GDI32.dll", TextOutW) & REDIRECT("GDI32.dll", CreatePen) & REDIRECT("GDI32.dll", MoveToEx) &
+               REDIRECT("GDI32.dll", TextOutW) & REDIRECT("GDI32.dll", ExtTextOutW) & REDIRECT("GDI32.dll", CreatePen) & REDIRECT("GDI32.dll", MoveToEx) &
                REDIRECT("GDI32.dll", LineTo) &
                REDIRECT("msvcrt.dll", _mbsnbicmp) & REDIRECT("msvcrt.dll", _mbsicmp) & REDIRECT("msvcrt.dll", malloc) & REDIRECT("msvcrt.dll", realloc) &
                REDIRECT("msvcrt.dll", free);

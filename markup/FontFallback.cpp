@@ -224,7 +224,7 @@ BOOL CFontFallback::HasGlyph(HDC hDC, const WCHAR* pszUnits, int nUnits)
     return bProps && nGlyphs == 1 && aGlyphs[0] != props.wgDefault && aGlyphs[0] != 0;
 }
 
-HFONT CFontFallback::FaceFont(HDC hDC, FONT_STATE& state, int nFace)
+HFONT CFontFallback::FaceFont(FONT_STATE& state, int nFace)
 {
     if (state.aFaceFonts[nFace] == NULL)
     {
@@ -266,14 +266,14 @@ int CFontFallback::Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUni
     {
         for (int nFace = 0; m_apszFaces[nFace] != NULL; nFace++)
         {
-            if (FaceCovers(hDC, nFace, dwCode, pszUnits, nUnits))
+            if (FaceCovers(nFace, dwCode, pszUnits, nUnits))
             {
                 nChoice = nFace;
                 break;
             }
         }
         if (nChoice == FACE_SELECTED && nUnits == 2 && !HasGlyphTables(hDC))
-            nChoice = FirstFaceWithGlyphTables(hDC);
+            nChoice = FirstFaceWithGlyphTables();
     }
     state.choices[dwCode] = nChoice;
     return nChoice;
@@ -282,12 +282,12 @@ int CFontFallback::Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUni
 // A character outside the BMP that no face has: a bitmap font's text output would draw its two
 // halves as two missing characters, so it goes to the first face that has glyph tables, whose
 // shaping gives it one missing glyph. FACE_SELECTED when there is none.
-int CFontFallback::FirstFaceWithGlyphTables(HDC hDC)
+int CFontFallback::FirstFaceWithGlyphTables()
 {
     FONT_STATE& state = m_states.back();
     for (int nFace = 0; m_apszFaces[nFace] != NULL; nFace++)
     {
-        HFONT hFont = FaceFont(hDC, state, nFace);
+        HFONT hFont = FaceFont(state, nFace);
         HDC hMeasureDC = hFont != NULL ? MeasureDC(hFont) : NULL;
         if (hMeasureDC != NULL && HasGlyphTables(hMeasureDC))
             return nFace;
@@ -303,14 +303,14 @@ BOOL CFontFallback::HasGlyphTables(HDC hDC)
 }
 
 // TRUE when the face has a glyph for the character, remembered for the selected font's description.
-BOOL CFontFallback::FaceCovers(HDC hDC, int nFace, DWORD dwCode, const WCHAR* pszUnits, int nUnits)
+BOOL CFontFallback::FaceCovers(int nFace, DWORD dwCode, const WCHAR* pszUnits, int nUnits)
 {
     FONT_STATE& state = m_states.back();
     COVERAGE& coverage = state.coverage[dwCode];
     DWORD dwBit = 1u << nFace;
     if (!(coverage.dwChecked & dwBit))
     {
-        HFONT hFont = FaceFont(hDC, state, nFace);
+        HFONT hFont = FaceFont(state, nFace);
         HDC hMeasureDC = hFont != NULL ? MeasureDC(hFont) : NULL;
         if (hMeasureDC != NULL && HasGlyph(hMeasureDC, pszUnits, nUnits))
             coverage.dwHas |= dwBit;
@@ -367,7 +367,7 @@ void CFontFallback::Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& 
             if (nFace == FACE_SELECTED)
                 continue;
             size_t j = i;
-            while (j < nEnd && FaceCovers(hDC, nFace, aChars[j].dwCode, psz + aChars[j].nStart, aChars[j].nLength))
+            while (j < nEnd && FaceCovers(nFace, aChars[j].dwCode, psz + aChars[j].nStart, aChars[j].nLength))
                 j++;
             if (j < nEnd)
                 continue;

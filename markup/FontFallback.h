@@ -70,13 +70,13 @@ protected:
     void UseSelectedFont(HDC hDC);
     void Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& aPieces);
     int Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
-    HFONT FaceFont(HDC hDC, FONT_STATE& state, int nFace);
-    BOOL FaceCovers(HDC hDC, int nFace, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
+    HFONT FaceFont(FONT_STATE& state, int nFace);
+    BOOL FaceCovers(int nFace, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
     void DeleteFonts(FONT_STATE& state);
     HDC MeasureDC(HFONT hFont);
     SIZE MeasurePiece(HDC hDC, const WCHAR* psz, const PIECE& piece);
     static BOOL HasGlyph(HDC hDC, const WCHAR* pszUnits, int nUnits);
     static BOOL HasGlyphTables(HDC hDC);
-    int FirstFaceWithGlyphTables(HDC hDC);
+    int FirstFaceWithGlyphTables();
     static BOOL IsAnsiCharacter(const WCHAR* pszUnits, int nUnits);
 };

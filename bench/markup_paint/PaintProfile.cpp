@@ -112,13 +112,8 @@ PROFILE_COUNT_CDECL(CPaintProfile::CAT_COLOURCOMPARE, int, _mbsicmp, (const unsi
 PROFILE_COUNT_CDECL(CPaintProfile::CAT_HEAP, void*, malloc, (size_t n), (n))
 PROFILE_COUNT_CDECL(CPaintProfile::CAT_HEAP, void*, realloc, (void* p, size_t n), (p, n))
 PROFILE_COUNT_CDECL(CPaintProfile::CAT_HEAP, void, free, (void* p), (p))
-int (WINAPI* s_pfnlstrcmpA)(LPCSTR, LPCSTR) = ::lstrcmpA;  // no longer imported by the control
-int WINAPI HooklstrcmpA(LPCSTR a, LPCSTR b)
-{
-    if (s_bActive)
-        s_aFigures[CPaintProfile::CAT_RUNCOMPARE].nCalls++;
-    return s_pfnlstrcmpA(a, b);
-}
+// The control no longer imports lstrcmpA; its cost is still measured for the table.
+int (WINAPI* s_pfnlstrcmpA)(LPCSTR, LPCSTR) = ::lstrcmpA;
 
 // Microseconds of one call of each counted-only category, measured in a loop on typical input.
 double CountedCallCost(int nCategory)

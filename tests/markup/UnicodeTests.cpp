@@ -154,7 +154,9 @@ TEST_F(MarkupUnicode, NumericReferences)
         EXPECT_EQ(Decoded(c.pszMarkup), c.drawn) << c.pszMarkup;
         // What the BMP holds is also drawn so.
         if (c.drawn.find_first_of(L"\xD83D\xDBFF") == std::wstring::npos)
+        {
             EXPECT_EQ(AllUnits(PaintW(c.pszMarkup)), c.drawn) << c.pszMarkup;
+        }
         // And read so, for a screen reader.
         m_ctl.SetWindowTextW(c.pszMarkup);
         EXPECT_EQ(ReadText(), c.drawn) << c.pszMarkup;
@@ -205,7 +207,9 @@ TEST_F(MarkupUnicode, LanguagesWrapAtSpacesAndEveryGlyphIsDrawn)
                 nLines++;
                 // Every line but the first starts with a word: the one before ended at a space.
                 if (i > 0)
+                {
                     EXPECT_EQ(drawing.texts[i - 1].wtext.back(), L' ') << "text " << nText << " output " << i;
+                }
                 nLastY = t.y;
             }
         }

@@ -379,12 +379,24 @@ void CFontFallback::Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& 
         i = nEnd;
     }
 
-    for (const CHARACTER& ch : aChars)
+    // The face of the next character that is no joiner, from each place on (FACE_UNKNOWN at the end).
+    std::vector<int> anNextFace(aChars.size() + 1, FACE_UNKNOWN);
+    for (size_t i = aChars.size(); i-- > 0;)
+        anNextFace[i] = IsJoiner(psz[aChars[i].nStart]) ? anNextFace[i + 1] : aChars[i].nFace;
+
+    for (size_t i = 0; i < aChars.size(); i++)
     {
         // A space or an ASCII punctuation mark goes with the piece before it, so that words of
         // one script in another face are drawn and measured as one piece with the spaces and
-        // marks between them.
-        int nFace = IsJoiner(psz[ch.nStart]) && !aPieces.empty() ? aPieces.back().nFace : ch.nFace;
+        // marks between them. A space before a word of the selected font is that font's, so
+        // that the gap between words of the two faces is the selected font's space.
+        const CHARACTER& ch = aChars[i];
+        int nFace = ch.nFace;
+        if (IsJoiner(psz[ch.nStart]) && !aPieces.empty())
+        {
+            BOOL bSpaceBeforeSelected = psz[ch.nStart] == ' ' && anNextFace[i] == FACE_SELECTED;
+            nFace = bSpaceBeforeSelected ? (int)FACE_SELECTED : aPieces.back().nFace;
+        }
         if (!aPieces.empty() && aPieces.back().nFace == nFace)
             aPieces.back().nLength += ch.nLength;
         else

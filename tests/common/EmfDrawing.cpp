@@ -195,3 +195,16 @@ WORD FaceGlyph(const LOGFONTW& lfDrawn, WCHAR ch)
     ::DeleteObject(hFont);
     return wGlyph;
 }
+
+int GlyphAdvance(const LOGFONTW& lfDrawn, WORD wGlyph)
+{
+    HFONT hFont = ::CreateFontIndirectW(&lfDrawn);
+    HDC hdc = ::GetDC(NULL);
+    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
+    SIZE size = { -1, -1 };
+    ::GetTextExtentPointI(hdc, &wGlyph, 1, &size);
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(NULL, hdc);
+    ::DeleteObject(hFont);
+    return size.cx;
+}

@@ -49,3 +49,5 @@ bool FaceHasEveryGlyph(const LOGFONTW& lfDrawn, const std::wstring& text);
 // MISSING_CHARACTER, which is no character and in no font, the glyph it draws for what it lacks.
 const WCHAR MISSING_CHARACTER = 0xFFFF;
 WORD FaceGlyph(const LOGFONTW& lfDrawn, WCHAR ch);
+// The advance of one glyph (by index) in a font of the face recorded for a text output.
+int GlyphAdvance(const LOGFONTW& lfDrawn, WORD wGlyph);

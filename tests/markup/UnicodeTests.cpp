@@ -226,9 +226,10 @@ TEST_F(MarkupUnicode, CharactersTheBitmapFontLacksAreDrawnInACoveringFace)
     std::wstring inBitmapFont, inOthers;
     for (const CDrawnText& t : drawing.texts)
         (FaceOf(t) == L"MS Sans Serif" ? inBitmapFont : inOthers) += t.wtext;
-    // A space goes with the piece before it.
-    EXPECT_EQ(inBitmapFont, L"Ab \u00FC z");
-    EXPECT_EQ(inOthers, L"\u03B1\u03B2\u03B3 \u0105\u0119 ");
+    // A space goes with the piece before it, except before a word of the bitmap font: the gap
+    // between the faces is then the bitmap font's space, as between its own words.
+    EXPECT_EQ(inBitmapFont, L"Ab \u00FC  z");
+    EXPECT_EQ(inOthers, L"\u03B1\u03B2\u03B3 \u0105\u0119");
     for (const CDrawnText& t : drawing.texts)
         EXPECT_TRUE(FaceHasEveryGlyph(t.lfw, t.wtext));
 
@@ -343,7 +344,8 @@ TEST_F(MarkupUnicode, ACharacterNoFaceHasIsOneMissingGlyph)
     ASSERT_EQ(drawing.texts.size(), 3u);
     const CDrawnText& clef = drawing.texts[1];
     ASSERT_TRUE(clef.fuOptions & ETO_GLYPH_INDEX);
-    ASSERT_EQ(clef.wtext.size(), 2u);  // the clef's glyph and the space's
+    ASSERT_EQ(clef.wtext.size(), 1u);  // the clef's glyph; the space before "b" is the bitmap font's
+    EXPECT_EQ(drawing.texts[2].wtext, L" b");
     EXPECT_EQ(clef.wtext[0], FaceGlyph(clef.lfw, MISSING_CHARACTER));
     EXPECT_GT(clef.nAdvance, 0);
     // On the screen: one box for one character, two for two (runs of columns with ink).
@@ -399,12 +401,12 @@ TEST_F(MarkupUnicode, ACharacterOutsideTheBmpIsDrawnFromItsGlyph)
     const CDrawnText& emoji = drawing.texts[1];
     ASSERT_TRUE(emoji.fuOptions & ETO_GLYPH_INDEX);
     EXPECT_EQ(FaceOf(emoji), L"DejaVu Sans");
-    ASSERT_EQ(emoji.wtext.size(), 2u);  // the emoji's glyph and the space's
+    ASSERT_EQ(emoji.wtext.size(), 1u);  // the emoji's glyph; the space before "b" is the bitmap font's
     EXPECT_NE(emoji.wtext[0], 0);
-    EXPECT_EQ(drawing.texts[2].wtext, L"b");
-    // The next piece starts where the glyphs end, give or take the rounding of their advances.
-    EXPECT_GE(drawing.texts[2].x, emoji.x + emoji.nAdvance);
-    EXPECT_LE(drawing.texts[2].x, emoji.x + emoji.nAdvance + 3);
+    EXPECT_EQ(drawing.texts[2].wtext, L" b");
+    // The next piece starts where the glyph ends: its advance in that face (the recording's own
+    // advances for glyph indices are not the glyphs').
+    EXPECT_EQ(drawing.texts[2].x, emoji.x + GlyphAdvance(emoji.lfw, emoji.wtext[0]));
 
     // On the screen: the emoji's ink fills its cell instead of two empty boxes side by side.
     CScreenPixels pixels = ShowW(L"\xD83D\xDE00");

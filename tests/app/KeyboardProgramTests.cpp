@@ -1,7 +1,7 @@
 // Pelorin.exe from the keyboard and through a screen reader's eyes: this test program is the
 // second process, sending keys with SendInput and reading the program's windows through oleacc.
 #include "AppTestUtil.h"
-#include "PelorinProcess.h"
+#include "ProgramFixture.h"
 #include "resource.h"
 #include "testutil.h"
 #include "a11yutil.h"
@@ -88,28 +88,21 @@ private:
     }
 };
 
-class ProgramKeyboardTest : public testing::Test
+// With COM for the accessible objects read from the program's windows.
+class ProgramKeyboardTest : public CProgramFixture
 {
 protected:
-    static CRegistrySnapshot* s_pSnapshot;
-    CPelorinProcess m_process;
-
-    ProgramKeyboardTest() : m_process(testing::UnitTest::GetInstance()->current_test_info()->name()) {}
     static void SetUpTestSuite()
     {
-        s_pSnapshot = new CRegistrySnapshot(HKEY_CURRENT_USER, "Software\\Harvindel");
+        CProgramFixture::SetUpTestSuite();
         ::CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
     }
     static void TearDownTestSuite()
     {
         ::CoUninitialize();
-        delete s_pSnapshot;
-        s_pSnapshot = NULL;
+        CProgramFixture::TearDownTestSuite();
     }
-    void SetUp() override { CProfileValues::DeleteAll(); }
-    void TearDown() override { m_process.Kill(); CProfileValues::DeleteAll(); }
 };
-CRegistrySnapshot* ProgramKeyboardTest::s_pSnapshot = NULL;
 }  // namespace
 
 // The welcome tip's link is four Tabs from Close (check box and both arrows between); Enter on

@@ -1,5 +1,6 @@
 // Pelorin.exe started as a process of its own and driven through its windows.
 #include "PelorinProcess.h"
+#include "ProgramFixture.h"
 #include "AppTestUtil.h"
 #include "testutil.h"
 
@@ -169,3 +170,5 @@ void CProfileValues::DeleteAll()
 {
     ::SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Harvindel\\Pelorin");
 }
+
+CRegistrySnapshot* CProgramFixture::s_pSnapshot = NULL;

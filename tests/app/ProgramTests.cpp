@@ -1,7 +1,7 @@
 // Pelorin.exe end to end: a copy started as a process and driven by captions, control ids and
 // messages, checked through its windows, its registry key and the file it writes.
 #include "AppTestUtil.h"
-#include "PelorinProcess.h"
+#include "ProgramFixture.h"
 #include "resource.h"
 #include "testutil.h"
 
@@ -21,20 +21,9 @@ CString TipNumberText(int nTipNo)
     return str;
 }
 
-class ProgramTest : public testing::Test
+class ProgramTest : public CProgramFixture
 {
 protected:
-    static CRegistrySnapshot* s_pSnapshot;
-    CPelorinProcess m_process;
-
-    ProgramTest() : m_process(testing::UnitTest::GetInstance()->current_test_info()->name()) {}
-
-    // The tests own HKEY_CURRENT_USER\Software\Harvindel while they run; what was there comes back.
-    static void SetUpTestSuite() { s_pSnapshot = new CRegistrySnapshot(HKEY_CURRENT_USER, "Software\\Harvindel"); }
-    static void TearDownTestSuite() { delete s_pSnapshot; s_pSnapshot = NULL; }
-    void SetUp() override { CProfileValues::DeleteAll(); }
-    void TearDown() override { m_process.Kill(); CProfileValues::DeleteAll(); }
-
     static CString TipText(HWND hTip) { return WindowText(::GetDlgItem(hTip, IDC_TIPSTRING)); }
     static CString HeaderText(HWND hTip) { return WindowText(::GetDlgItem(hTip, IDC_HEADER)); }
 
@@ -74,7 +63,6 @@ protected:
         return hTest;
     }
 };
-CRegistrySnapshot* ProgramTest::s_pSnapshot = NULL;
 
 TEST_F(ProgramTest, FirstStartShowsTheWelcomeTipBeforeTheTestDialog)
 {
@@ -288,7 +276,8 @@ bool IsActiveWithFocusOnDefault(HWND hDlg)
     LRESULT lDefId = ::SendMessageA(hDlg, DM_GETDEFID, 0, 0);
     if (HIWORD(lDefId) != DC_HASDEFID)
         return false;
-    GUITHREADINFO info = { sizeof(info) };
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
     if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(hDlg, NULL), &info))
         return false;
     return ::GetForegroundWindow() == hDlg && info.hwndActive == hDlg &&

@@ -30,7 +30,7 @@ BOOL s_bLearning = FALSE;
 const char* const s_aNames[CPaintProfile::CAT_COUNT] = {
     "BeginPaint (+erase)", "EndPaint", "background fill", "window text, font, rect", "font create/delete",
     "font GetObject", "SelectObject", "GetTextMetrics", "colours, justification", "extent: words",
-    "extent: link hot spots", "TextOut, ExtTextOutW", "rules", "_mbsnbicmp (tags) *", "_mbsicmp (colours) *", "lstrcmpA (runs) *",
+    "extent: link hot spots", "extent: widths learnt", "TextOut, ExtTextOutW", "rules", "_mbsnbicmp (tags) *", "_mbsicmp (colours) *", "lstrcmpA (runs) *",
     "malloc/realloc/free *",
 };
 
@@ -92,6 +92,10 @@ PROFILE_HOOK(CPaintProfile::CAT_WINDOWTEXT, LRESULT, SendMessageA, (HWND h, UINT
 PROFILE_HOOK(CPaintProfile::CAT_WINDOWTEXT, BOOL, GetClientRect, (HWND h, LPRECT r), (h, r))
 PROFILE_HOOK(CPaintProfile::CAT_FONTCREATE, HFONT, CreateFontIndirectW, (const LOGFONTW* p), (p))
 PROFILE_HOOK(CPaintProfile::CAT_FONTCREATE, BOOL, DeleteObject, (HGDIOBJ h), (h))
+PROFILE_HOOK(CPaintProfile::CAT_FONTCREATE, HDC, CreateCompatibleDC, (HDC h), (h))
+PROFILE_HOOK(CPaintProfile::CAT_FONTCREATE, BOOL, DeleteDC, (HDC h), (h))
+PROFILE_HOOK(CPaintProfile::CAT_EXTENTWIDTHS, BOOL, GetTextExtentExPointW,
+             (HDC h, LPCWSTR s, int c, int m, LPINT f, LPINT d, LPSIZE z), (h, s, c, m, f, d, z))
 PROFILE_HOOK(CPaintProfile::CAT_FONTLOOKUP, int, GetObjectA, (HANDLE h, int c, LPVOID p), (h, c, p))
 PROFILE_HOOK(CPaintProfile::CAT_SELECT, HGDIOBJ, SelectObject, (HDC h, HGDIOBJ o), (h, o))
 PROFILE_HOOK(CPaintProfile::CAT_METRICS, BOOL, GetTextMetricsW, (HDC h, LPTEXTMETRICW p), (h, p))
@@ -255,7 +259,8 @@ BOOL CPaintProfile::Install()
                REDIRECT("USER32.dll", GetWindowTextLengthA) & REDIRECT("USER32.dll", InternalGetWindowText) &
                REDIRECT("USER32.dll", SendMessageA) & REDIRECT("USER32.dll", GetClientRect) &
                REDIRECT("GDI32.dll", ExtTextOutA) & REDIRECT("GDI32.dll", CreateFontIndirectW) &
-               REDIRECT("GDI32.dll", DeleteObject) & REDIRECT("GDI32.dll", GetObjectA) &
+               REDIRECT("GDI32.dll", DeleteObject) & REDIRECT("GDI32.dll", CreateCompatibleDC) &
+               REDIRECT("GDI32.dll", DeleteDC) & REDIRECT("GDI32.dll", GetTextExtentExPointW) & REDIRECT("GDI32.dll", GetObjectA) &
                REDIRECT("GDI32.dll", SelectObject) & REDIRECT("GDI32.dll", GetTextMetricsW) &
                REDIRECT("GDI32.dll", SetTextColor) & REDIRECT("GDI32.dll", SetBkColor) &
                REDIRECT("GDI32.dll", SetTextJustification) & REDIRECT("GDI32.dll", GetTextExtentPoint32W) &

@@ -16,13 +16,14 @@ public:
         CAT_ENDPAINT,
         CAT_FILL,         // ExtTextOut with no text: the background fill
         CAT_WINDOWTEXT,   // GetWindowTextLength, GetWindowText, WM_GETFONT, GetClientRect
-        CAT_FONTCREATE,   // CreateFontIndirect, DeleteObject
+        CAT_FONTCREATE,   // CreateFontIndirect, DeleteObject, the memory DCs that hold fonts
         CAT_FONTLOOKUP,   // GetObject (the run font's description)
         CAT_SELECT,       // SelectObject
         CAT_METRICS,      // GetTextMetrics
         CAT_DCSTATE,      // SetTextColor, SetBkColor, SetTextJustification
         CAT_EXTENTWORDS,  // GetTextExtentPoint32 from the word layout
         CAT_EXTENTLINKS,  // GetTextExtentPoint32 of a link run (its hot spot)
+        CAT_EXTENTWIDTHS, // GetTextExtentExPoint: the widths of characters new to a font
         CAT_TEXTOUT,
         CAT_RULES,        // CreatePen, MoveToEx, LineTo
         // From here on only counted:

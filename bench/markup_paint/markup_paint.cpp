@@ -322,17 +322,28 @@ HWND CreateRichEdit(HWND hParent, HFONT hFont, LPCTSTR lpszClass, const std::str
 
 // The paint of a large text in the markup control, in milliseconds: the median of repaints, and
 // the first paint (*pdFirstMs), which also reads the text and meets its fonts.
-double MeasureLargeMarkup(HWND hParent, HFONT hFont, const std::string& markup, double* pdFirstMs)
+double MeasureLargeMarkup(HWND hParent, HFONT hFont, const std::string& markup, double* pdFirstMs, bool bProfile)
 {
     HWND hWnd = CreateChild(hParent, "STATIC", 0, hFont);
     CMarkupProbe ctl;
     ctl.SubclassWindow(hWnd);
     ctl.SetMargins(10, 20);
     LARGE_INTEGER t0, t1;
+    if (bProfile)
+    {
+        CPaintProfile::Reset();
+        CPaintProfile::Start();
+    }
     ::QueryPerformanceCounter(&t0);
     ctl.SetWindowText(markup.c_str());  // paints at once
     ::QueryPerformanceCounter(&t1);
     *pdFirstMs = Milliseconds(t0, t1);
+    if (bProfile)
+    {
+        CPaintProfile::Stop();
+        printf("first paint of %u bytes, profiled\n", (unsigned)markup.size());
+        CPaintProfile::Print(1, *pdFirstMs);
+    }
     double dMedian = MedianLargeRepaint(hWnd, *pdFirstMs);
     ctl.DestroyWindow();
     return dMedian;
@@ -498,7 +509,7 @@ int main(int argc, char** argv)
         {
             size_t nBytes = i == 0 ? 100000 : 1000000;
             std::string markup = c.piece.empty() ? NestedTags(nBytes) : Repeat(c.piece, nBytes);
-            aMs[i] = MeasureLargeMarkup(wnd.m_hWnd, hFont, markup, &aFirstMs[i]);
+            aMs[i] = MeasureLargeMarkup(wnd.m_hWnd, hFont, markup, &aFirstMs[i], bProfile && i == 1);
         }
         printf("%-22s %10.1f %10.1f %10.1f %10.1f %6s %6s %6.2f %6.2f\n", c.pszName, aMs[0], aFirstMs[0], aMs[1],
                aFirstMs[1], aMs[1] < 500 ? "met" : "MISSED", aFirstMs[1] < 500 ? "met" : "MISSED", aMs[1] / aMs[0],

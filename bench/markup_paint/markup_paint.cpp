@@ -221,30 +221,6 @@ std::vector<double> MedianRepaints(const std::vector<HWND>& windows)
     return medians;
 }
 
-// Median of whole repaints of a large text: as many as fit in about two seconds, at least five;
-// none when the paint that set the text (dFirstMs) took longer than five seconds already.
-double MedianLargeRepaint(HWND hWnd, double dFirstMs)
-{
-    if (dFirstMs > 5000.0)
-        return dFirstMs;
-    int nRepeats = dFirstMs <= 0 ? REPEATS : (int)(2000.0 / dFirstMs);
-    nRepeats = std::max(5, std::min(REPEATS, nRepeats));
-    LARGE_INTEGER freq, t0, t1;
-    ::QueryPerformanceFrequency(&freq);
-    std::vector<double> times;
-    for (int i = 0; i < nRepeats; i++)
-    {
-        ::QueryPerformanceCounter(&t0);
-        ::InvalidateRect(hWnd, NULL, TRUE);
-        ::UpdateWindow(hWnd);
-        ::QueryPerformanceCounter(&t1);
-        times.push_back(1000.0 * (t1.QuadPart - t0.QuadPart) / freq.QuadPart);
-        Pump();
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // A child in slot nSlot of the host window (0: the markup control, 1: STATIC, 2: RichEdit).
 HWND CreateChild(HWND hParent, LPCTSTR lpszClass, DWORD dwStyle, HFONT hFont, int nSlot = 0)
 {
@@ -320,33 +296,66 @@ HWND CreateRichEdit(HWND hParent, HFONT hFont, LPCTSTR lpszClass, const std::str
     return hWnd;
 }
 
-// The paint of a large text in the markup control, in milliseconds: the median of repaints, and
-// the first paint (*pdFirstMs), which also reads the text and meets its fonts.
-double MeasureLargeMarkup(HWND hParent, HFONT hFont, const std::string& markup, double* pdFirstMs, bool bProfile)
+double Median(std::vector<double> times)
 {
-    HWND hWnd = CreateChild(hParent, "STATIC", 0, hFont);
-    CMarkupProbe ctl;
-    ctl.SubclassWindow(hWnd);
-    ctl.SetMargins(10, 20);
-    LARGE_INTEGER t0, t1;
-    if (bProfile)
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0 : times[times.size() / 2];
+}
+
+// The paints of a large text at two sizes, in milliseconds: the medians of the first paints (each
+// of a new control, which also reads the text and meets its fonts) and of the repaints after them.
+// The sizes take turns round by round, so that the factor between them sees the same load on a
+// busy machine. A size whose first paint took more than five seconds is painted once.
+void MeasureLargeCase(HWND hParent, HFONT hFont, const std::string (&markups)[2], double aMs[2], double aFirstMs[2],
+                      bool bProfile)
+{
+    const int ROUNDS = 5;
+    std::vector<double> firsts[2], repaints[2];
+    for (int nRound = 0; nRound < ROUNDS; nRound++)
     {
-        CPaintProfile::Reset();
-        CPaintProfile::Start();
+        for (int i = 0; i < 2; i++)
+        {
+            if (!firsts[i].empty() && firsts[i].back() > 5000.0)
+                continue;
+            CMarkupProbe ctl;
+            ctl.SubclassWindow(CreateChild(hParent, "STATIC", 0, hFont));
+            ctl.SetMargins(10, 20);
+            bool bProfiled = bProfile && i == 1 && nRound == 0;
+            if (bProfiled)
+            {
+                CPaintProfile::Reset();
+                CPaintProfile::Start();
+            }
+            LARGE_INTEGER t0, t1;
+            ::QueryPerformanceCounter(&t0);
+            ctl.SetWindowText(markups[i].c_str());  // paints at once
+            ::QueryPerformanceCounter(&t1);
+            double dFirst = Milliseconds(t0, t1);
+            firsts[i].push_back(dFirst);
+            if (bProfiled)
+            {
+                CPaintProfile::Stop();
+                printf("first paint of %u bytes, profiled\n", (unsigned)markups[i].size());
+                CPaintProfile::Print(1, dFirst);
+            }
+            int nRepeats = dFirst > 5000.0 ? 0 : std::max(3, std::min(REPEATS / ROUNDS, (int)(400.0 / dFirst)));
+            for (int n = 0; n < nRepeats; n++)
+            {
+                ::QueryPerformanceCounter(&t0);
+                ::InvalidateRect(ctl.m_hWnd, NULL, TRUE);
+                ::UpdateWindow(ctl.m_hWnd);
+                ::QueryPerformanceCounter(&t1);
+                repaints[i].push_back(Milliseconds(t0, t1));
+                Pump();
+            }
+            ctl.DestroyWindow();
+        }
     }
-    ::QueryPerformanceCounter(&t0);
-    ctl.SetWindowText(markup.c_str());  // paints at once
-    ::QueryPerformanceCounter(&t1);
-    *pdFirstMs = Milliseconds(t0, t1);
-    if (bProfile)
+    for (int i = 0; i < 2; i++)
     {
-        CPaintProfile::Stop();
-        printf("first paint of %u bytes, profiled\n", (unsigned)markup.size());
-        CPaintProfile::Print(1, *pdFirstMs);
+        aFirstMs[i] = Median(firsts[i]);
+        aMs[i] = repaints[i].empty() ? aFirstMs[i] : Median(repaints[i]);
     }
-    double dMedian = MedianLargeRepaint(hWnd, *pdFirstMs);
-    ctl.DestroyWindow();
-    return dMedian;
 }
 
 // Median time of one hover poll (WM_TIMER) in milliseconds, with the cursor over the control's
@@ -505,12 +514,13 @@ int main(int argc, char** argv)
     for (const LARGE_CASE& c : largeCases)
     {
         double aMs[2], aFirstMs[2];
+        std::string markups[2];
         for (int i = 0; i < 2; i++)
         {
             size_t nBytes = i == 0 ? 100000 : 1000000;
-            std::string markup = c.piece.empty() ? NestedTags(nBytes) : Repeat(c.piece, nBytes);
-            aMs[i] = MeasureLargeMarkup(wnd.m_hWnd, hFont, markup, &aFirstMs[i], bProfile && i == 1);
+            markups[i] = c.piece.empty() ? NestedTags(nBytes) : Repeat(c.piece, nBytes);
         }
+        MeasureLargeCase(wnd.m_hWnd, hFont, markups, aMs, aFirstMs, bProfile);
         printf("%-22s %10.1f %10.1f %10.1f %10.1f %6s %6s %6.2f %6.2f\n", c.pszName, aMs[0], aFirstMs[0], aMs[1],
                aFirstMs[1], aMs[1] < 500 ? "met" : "MISSED", aFirstMs[1] < 500 ? "met" : "MISSED", aMs[1] / aMs[0],
                aFirstMs[1] / aFirstMs[0]);

@@ -40,6 +40,9 @@ CMarkupStatic::CMarkupStatic()
     ZeroMemory(&m_runFontsDC, sizeof(m_runFontsDC));
     m_bLinkOrderValid = FALSE;
     m_bPassTextRead = FALSE;
+    ZeroMemory(&m_replayKey, sizeof(m_replayKey));
+    m_nReplays = 0;
+    m_fallback.SetRecord(&m_record);
     m_aLinkRects.SetSize(0);
     m_aLinkURLs.SetSize(0);
     m_hLinkCursor = AfxLoadHandCursor();

@@ -4,6 +4,7 @@
 #include "afxwin.h"
 #include "RunFontCache.h"
 #include "FontFallback.h"
+#include "MarkupReplay.h"
 #include <string>
 #include <vector>
 
@@ -133,6 +134,9 @@ protected:
     CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
     BOOL m_bHasFocus;                // the window has the keyboard focus (asking the system costs a paint dearly)
     std::vector<RECT> m_aRunLines;   // pass: the lines of the link run being laid out, one per line
+    CPaintRecord m_record;           // the drawing calls of the last pass into a display DC, while they still apply
+    REPLAY_KEY m_replayKey;          // what that pass depended on, once m_record records or is kept
+    int m_nReplays;                  // paints drawn from m_record instead of a pass
 
     virtual void PreSubclassWindow() override;
 
@@ -235,6 +239,13 @@ protected:
     void ReadPass();
     void AfterPass();
     void MarkVisited(LPCTSTR lpszTarget);
+
+    // Repainting from the record of the last pass (MarkupReplay.cpp)
+    BOOL MakeReplayKey(HDC hDC, REPLAY_KEY& key);
+    void BeginRecording(CDC* pDC);
+    void EndRecording();
+    BOOL ReplayPass(CDC* pDC);
+    BOOL AreRecordedFontsAlive();
 
     // Keyboard focus (MarkupFocus.cpp)
     void SetFocusLink(int nLink);

@@ -254,13 +254,16 @@ void CMarkupStatic::BeginRecording(CDC* pDC)
 }
 
 // After a pass: its calls are kept when no font was deleted during it (a font made after one
-// deleted may get the same handle, and the record would select the new font for the old).
+// deleted may get the same handle, and the record would select the new font for the old), and
+// when it ends in the font it began in: the next pass begins in the font this one ends in, and
+// only a pass that begins as this one did makes the same calls.
 void CMarkupStatic::EndRecording()
 {
     if (!m_record.IsRecording())
         return;
     m_record.Stop(m_replayKey.nRunFontDeletions == m_runFonts.GetDeletions() &&
-                  m_replayKey.nFallbackDeletions == m_fallback.GetDeletions());
+                  m_replayKey.nFallbackDeletions == m_fallback.GetDeletions() &&
+                  m_replayKey.hStartFont == (HFONT)m_font.m_hObject);
 }
 
 // Draws the record of the last pass into pDC when a pass now would make the same calls; FALSE

@@ -33,14 +33,16 @@ CString ToAnsi(const CString& strUtf8)
 // Index of the first hot spot (in recording order) that holds the screen point, or -1. The point
 // is taken into client coordinates once, and only spots that can hold it are looked at: with the
 // spots in order of their tops, and of their lefts along each line, those of a line or two and
-// whose left is not right of the point.
+// whose left is not right of the point. Spots left unmeasured are measured first when the point
+// may lie in one of them.
 int CMarkupStatic::FindLinkAt(POINT ptScreen)
 {
     if (m_aLinkRects.GetSize() == 0)
         return -1;
-    SortLinks();
     POINT pt = ptScreen;
     ScreenToClient(&pt);
+    MeasureSpotsAt(pt);
+    SortLinks();
     auto itOrder = m_anLinkOrder.begin();
     // Places before nEnd hold the spots whose top is at or above the point.
     int nEnd = (int)(std::upper_bound(itOrder, m_anLinkOrder.end(), pt.y,

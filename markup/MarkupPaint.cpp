@@ -98,6 +98,7 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     // The count matches the text left at every step; the length test only guards the end.
     while (pass.nRemaining > 0 && pass.FrontLength() > 0)
         DoStep(pDC, pass);
+    ClosePendingWords(pass);
 
     // m_font keeps the last run's font, also when nothing needed it made.
     if (pass.bRuns)
@@ -123,6 +124,7 @@ void CMarkupStatic::PrepareRunFonts(CMarkupPass& pass)
     }
     pass.bMeasureByWidths = ::GetMapMode(hDC) == MM_TEXT && ::GetGraphicsMode(hDC) == GM_COMPATIBLE &&
                             ::GetTextCharacterExtra(hDC) == 0;
+    pass.bDeferSpots = pass.bMeasureByWidths && dwType == OBJ_DC;
     pass.pRunFont = m_runFonts.FindFont((HFONT)m_font.m_hObject);
     if (pass.pRunFont != NULL)
         pass.tmRun = pass.pRunFont->tm;
@@ -182,11 +184,13 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
 {
     SetRunFont(pass);
     RECT& rc = pass.rcText;
+    BOOL bPendingLink = FALSE;
     if (IsPendingWord(pass))
     {
         // What DrawRun would do with it, but for the width: the line stays open, the current
         // line does not move, nothing is drawn.
-        AddPendingWord(pass);
+        bPendingLink = m_bInAnchor;
+        AddPendingWord(pass, bPendingLink);
         rc.top = m_nCurrentY > rc.bottom ? rc.bottom : m_nCurrentY;
     }
     else
@@ -194,14 +198,16 @@ void CMarkupStatic::DoRunStep(CDC* pDC, CMarkupPass& pass)
         // A line break that starts right of the client area draws nothing there, and the line
         // position starts afresh after it: the exact place is not needed.
         if (IsLineBreakRun(pass.strRun) && IsBeyondRight(pass, pass.LeastX()))
-            pass.ForgetPendingWords();
+            ClosePendingWords(pass);
         AddPendingWords(pass);
         DoLayoutStep(pDC, pass);
     }
 
     if (m_bInAnchor)
-        AddLinkHotSpot(pass);
+        AddLinkHotSpot(pass, bPendingLink);
     ReadRun(pass);
+    if (bPendingLink)
+        DeferLinkLine(pass);
     if (m_nHorizontalRules != 0)
         DrawRule(pDC, pass);
 
@@ -240,7 +246,7 @@ void CMarkupStatic::DoLayoutStep(CDC* pDC, CMarkupPass& pass)
 BOOL CMarkupStatic::IsPendingWord(CMarkupPass& pass)
 {
     const RECT& rc = pass.rcText;
-    if (m_bInAnchor || IsBelowBottom(rc) || !IsFarFromLimits(rc))
+    if ((m_bInAnchor && !CanDeferLinkWord(pass)) || IsBelowBottom(rc) || !IsFarFromLimits(rc))
         return FALSE;
     LPCTSTR lpsz = pass.strRun;
     if (*lpsz == ' ' || *lpsz == '\0')
@@ -259,11 +265,14 @@ BOOL CMarkupStatic::IsPendingWord(CMarkupPass& pass)
     BOOL bLineFeed = FALSE;
     pass.strWord.clear();
     AppendNextWord(lpsz, bLineFeed, pass.strWord);
-    return *lpsz == '\0' && !bLineFeed;
+    if (*lpsz != '\0' || bLineFeed)
+        return FALSE;
+    // A link word's hot spot measures the run as it is: the same text as the word, or no deferring.
+    return !m_bInAnchor || Utf8ToUtf16(pass.strRun, pass.strRun.GetLength()) == pass.strWord;
 }
 
 // Puts pass.strWord, in the run font, at the end of the pending words.
-void CMarkupStatic::AddPendingWord(CMarkupPass& pass)
+void CMarkupStatic::AddPendingWord(CMarkupPass& pass, BOOL bLink)
 {
     const std::wstring& strWord = pass.strWord;
     BOOL bPlain = TRUE;
@@ -274,17 +283,18 @@ void CMarkupStatic::AddPendingWord(CMarkupPass& pass)
     int nFont = (int)pass.aPendingFonts.size() - 1;
     int nStart = (int)pass.strPending.size();
     pass.strPending += strWord;
-    if (!pass.aPendingWords.empty())
+    pass.bPendingPlain = pass.bPendingPlain && bPlain;
+    if (!pass.aPendingWords.empty() && !bLink)
     {
         CMarkupPass::PENDING_WORD& last = pass.aPendingWords.back();
-        if (last.nFont == nFont && last.nWidth < 0 && last.bPlain && bPlain && pass.bMeasureByWidths)
+        if (last.nFont == nFont && last.nWidth < 0 && last.bPlain && bPlain && pass.bMeasureByWidths && !last.bLink)
         {
             last.nLength += (int)strWord.size();
             return;
         }
     }
     pass.anUnmeasured.push_back((int)pass.aPendingWords.size());
-    pass.aPendingWords.push_back({ nFont, nStart, (int)strWord.size(), bPlain, -1 });
+    pass.aPendingWords.push_back({ nFont, nStart, (int)strWord.size(), bPlain, -1, bLink });
 }
 
 // TRUE when a line starting at x (from rcText.left) lies so far right of the client area that no
@@ -311,13 +321,21 @@ LONG CMarkupStatic::MeasurePendingWord(CMarkupPass& pass, int nWord)
     return size.cx;
 }
 
-// Adds the widths of the pending words to nX, in order, as DrawRun would have.
+// Adds the widths of the pending words to nX, in order, as DrawRun would have, and places the
+// link words among them.
 void CMarkupStatic::AddPendingWords(CMarkupPass& pass)
 {
+    size_t nLink = 0;
     for (int i = 0; i < (int)pass.aPendingWords.size(); i++)
     {
         LONG nWidth = pass.aPendingWords[i].nWidth;
-        pass.nX = AddSaturated(pass.nX, nWidth >= 0 ? nWidth : MeasurePendingWord(pass, i));
+        if (nWidth < 0)
+            nWidth = MeasurePendingWord(pass, i);
+        int nBefore = pass.nX;
+        pass.nX = AddSaturated(pass.nX, nWidth);
+        for (; nLink < pass.aPendingLinks.size() && pass.aPendingLinks[nLink].nWord == i; nLink++)
+            PlaceLinkWord(pass.pDC->m_hDC, pass.aPendingLinks[nLink], pass.aPendingFonts[pass.aPendingWords[i].nFont],
+                          pass.rcText.left, nBefore, nWidth, pass.hDCFont);
     }
     pass.ForgetPendingWords();
 }
@@ -464,11 +482,21 @@ CRunFontCache::ENTRY* CMarkupStatic::MakeRunFont(CMarkupPass& pass)
 }
 
 // One hot spot per link run: it ends where the run ended and reaches back by the whole run.
-void CMarkupStatic::AddLinkHotSpot(CMarkupPass& pass)
+void CMarkupStatic::AddLinkHotSpot(CMarkupPass& pass, BOOL bPendingLink)
 {
+    if (bPendingLink)
+    {
+        DeferLinkSpot(pass);
+        return;
+    }
     AddPendingWords(pass);
     std::wstring strRun = Utf8ToUtf16(pass.strRun, pass.strRun.GetLength());
-    SIZE size = MeasureText(pass, strRun.data(), (int)strRun.size());
+    BOOL bDefer = CanDeferSpot(pass, strRun);
+    SIZE size = { 0, 0 };
+    if (bDefer)
+        DeferSpot(pass, strRun);
+    else
+        size = MeasureText(pass, strRun.data(), (int)strRun.size());
     RECT* pRect = new RECT;
     int nRight = AddSaturated(pass.rcText.left, pass.nX);
     pRect->left = SubtractSaturated(nRight, size.cx);
@@ -594,8 +622,8 @@ void CMarkupStatic::DrawRule(CDC* pDC, CMarkupPass& pass)
     m_nCurrentY = AddSaturated(m_nCurrentY, m_nRuleSize);
     rc.top = AddSaturated(rc.top, m_nRuleSize);
     rc.bottom = AddSaturated(rc.bottom, m_nRuleSize);
+    ClosePendingWords(pass);
     pass.nX = 0;
-    pass.ForgetPendingWords();
     m_nHorizontalRules--;
 }
 

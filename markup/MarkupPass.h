@@ -37,6 +37,9 @@ struct CMarkupPass
     // The widths of the cache stand for GetTextExtentPoint32 in this DC (no character extra,
     // no scaling).
     BOOL bMeasureByWidths;
+    // Hot spots below the bottom may be left to measure later (MarkupSpots.cpp): the DC is a
+    // display's, so a DC of the window measures the same, and widths stand for the platform's.
+    BOOL bDeferSpots;
     // Runs of one word that lie right of the client area, after nX: their widths are added to nX
     // only when something needs the exact place (a hot spot, a run that may be drawn), so that
     // their fonts need not be made at all when nothing does. Some widths may be known already
@@ -49,12 +52,17 @@ struct CMarkupPass
         int nStart, nLength;  // the word in strPending
         BOOL bPlain;          // no character at or above U+00A0
         LONG nWidth;
+        BOOL bLink;           // a link word: kept apart from its neighbours, its place is wanted
     };
     std::vector<LOGFONTW> aPendingFonts;  // the fonts of the pending words, each once in a row
     std::wstring strPending;              // the pending words' text, one after another
     std::vector<PENDING_WORD> aPendingWords;
     std::vector<int> anUnmeasured;  // indices into aPendingWords of the words not measured yet
     long long nPendingKnown;
+    BOOL bPendingPlain;             // every pending word is plain
+    // The link words among the pending words (nWord indexes aPendingWords): their hot spots and
+    // link lines are placed once the widths before them are known (MarkupSpots.cpp).
+    std::vector<CMarkupStatic::LINK_WORD> aPendingLinks;
     std::wstring strWord;           // the run's word, while the run step decides where it goes
     // What the pass last put into the DC: the font, and the colours once bDCColours.
     HFONT hDCFont;
@@ -69,7 +77,7 @@ struct CMarkupPass
     int nAnchor = 0;
     int nReadAnchor = 0;
 
-    CMarkupPass() : nPendingKnown(0), achFound{ 0, 0 }, anFound{ -1, -1 } {}
+    CMarkupPass() : nPendingKnown(0), bPendingPlain(TRUE), achFound{ 0, 0 }, anFound{ -1, -1 } {}
 
     LPCTSTR Front() const { return (LPCTSTR)strText + nPos; }
     int FrontLength() const { return strText.GetLength() - nPos; }
@@ -99,6 +107,8 @@ struct CMarkupPass
         aPendingWords.clear();
         anUnmeasured.clear();
         nPendingKnown = 0;
+        bPendingPlain = TRUE;
+        aPendingLinks.clear();
     }
 };
 

@@ -49,7 +49,7 @@ void CMarkupStatic::ReadRun(CMarkupPass& pass)
     if (bLineBreak)
         return;
     for (const RECT& rc : aLines)
-        AddLinkRect(link, rc);
+        AddLinkLine(link, rc);
 }
 
 // Called by the word layout for each line of a link run: where the line's text is drawn (or would
@@ -135,6 +135,7 @@ const CMarkupStatic::LINK* CMarkupStatic::GetLink(int nLink)
 {
     if (nLink < 0 || nLink >= GetLinkCount())
         return NULL;
+    MeasureDeferredSpots();
     return &m_aLinks[nLink];
 }
 

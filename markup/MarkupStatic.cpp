@@ -39,6 +39,7 @@ CMarkupStatic::CMarkupStatic()
     ZeroMemory(&m_lfRunFontsBase, sizeof(m_lfRunFontsBase));
     ZeroMemory(&m_runFontsDC, sizeof(m_runFontsDC));
     m_bLinkOrderValid = FALSE;
+    ForgetDeferredSpots();
     m_bPassTextRead = FALSE;
     ZeroMemory(&m_replayKey, sizeof(m_replayKey));
     m_nReplays = 0;
@@ -89,6 +90,7 @@ void CMarkupStatic::RemoveLinks()
     m_aLinkRects.SetSize(0);
     m_aLinkURLs.SetSize(0);
     m_bLinkOrderValid = FALSE;
+    ForgetDeferredSpots();
     m_aLinks.clear();
     m_strReadText.Empty();
     m_aRunLines.clear();

@@ -48,6 +48,17 @@ public:
     void SetAppCommands(APP_COMMAND* pCommands, int nCommands);
 
     // One link as the last pass read it: all runs between an A HREF and its end are one link.
+    // A link word whose place waits for the widths before it (see DEFERRED_CHAIN).
+    struct LINK_WORD
+    {
+        int nWord;        // its word in the chain (or among the pending words)
+        int nLinkRect;    // its hot spot: an index into m_aLinkRects
+        LONG nSpotTop;    // the hot spot's top
+        LONG nLineY;      // the current line's y when it was laid out, before a SUB or SUP shift
+        BOOL bSub, bSup;  // SUB and SUP tags were open
+        int nRawLinks;    // its link line: an index into m_aRawLinkLines, -1 until the link has read it
+        int nRawLine;     // and into its aLines
+    };
     struct LINK
     {
         CString strTarget;          // the HREF, as a click passes it to GotoLink
@@ -134,6 +145,53 @@ protected:
     CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
     BOOL m_bHasFocus;                // the window has the keyboard focus (asking the system costs a paint dearly)
     std::vector<RECT> m_aRunLines;   // pass: the lines of the link run being laid out, one per line
+    // Hot spots of link runs below the bottom that the pass did not measure: their RECT in
+    // m_aLinkRects holds the right and the top only (an empty spot) until MeasureDeferredSpots
+    // gives them the run's extent, as the pass would have. Text no one sees needs no font made
+    // while it is painted; a point that may lie in such a spot, or a caller, has them measured.
+    struct DEFERRED_SPOT
+    {
+        int nLink;            // index into m_aLinkRects
+        int nFont;            // index into m_aDeferredFonts
+        int nStart, nLength;  // the run (UTF-16) in m_strDeferredText
+    };
+    std::vector<DEFERRED_SPOT> m_aDeferredSpots;  // pass: in the order of the links
+    // Link words of a line right of the client area, one word each, laid out after words whose
+    // widths were not needed: a chain of words from a known x, each link word's hot spot and link
+    // line placed once the widths before it are known. A chain is walked only as far as a point
+    // asks (the places only grow along it), and to its end when the links are read.
+    struct DEFERRED_WORD
+    {
+        int nFont;            // index into m_aDeferredFonts
+        int nStart, nLength;  // the word in m_strDeferredText
+    };
+    struct DEFERRED_CHAIN
+    {
+        int nLeft;                 // the text rectangle's left
+        int nFirstWord, nWords;    // its words in m_aDeferredWords
+        int nFirstLink, nLinks;    // its link words in m_aDeferredLinks (nWord relative to nFirstWord)
+        LONG nSpotTop;             // the top of its hot spots
+        long long nMaxWordWidth;   // more than any of its words can be wide
+        int nDoneWords;            // words placed so far
+        int nX;                    // the line's x (from nLeft) after them
+        int nDoneLinks;            // link words placed so far
+    };
+    // The link lines of a link from its first deferred one on, merged only once all are placed:
+    // the link keeps its first nMerged rectangles until then.
+    struct RAW_LINK_LINES
+    {
+        int nLink;                 // index into m_aLinks
+        size_t nMerged;
+        std::vector<RECT> aLines;  // in order, deferred ones empty until placed
+    };
+    std::vector<DEFERRED_WORD> m_aDeferredWords;   // pass
+    std::vector<LINK_WORD> m_aDeferredLinks;       // pass
+    std::vector<DEFERRED_CHAIN> m_aDeferredChains;  // pass
+    std::vector<RAW_LINK_LINES> m_aRawLinkLines;   // pass: by link, in order
+    std::vector<LOGFONTW> m_aDeferredFonts;       // pass: the run fonts of the deferred spots, each once in a row
+    std::wstring m_strDeferredText;               // pass: their runs, one after another
+    LONG m_nDeferredRight;   // pass: the rightmost right of the deferred spots
+    LONG m_nDeferredTop;     // pass: the highest top of the deferred spots
     CPaintRecord m_record;           // the drawing calls of the last pass into a display DC, while they still apply
     REPLAY_KEY m_replayKey;          // what that pass depended on, once m_record records or is kept
     int m_nReplays;                  // paints drawn from m_record instead of a pass
@@ -157,7 +215,7 @@ protected:
     void DoLayoutStep(CDC* pDC, CMarkupPass& pass);
     BOOL IsFarFromLimits(const RECT& rc) const;
     BOOL IsPendingWord(CMarkupPass& pass);
-    void AddPendingWord(CMarkupPass& pass);
+    void AddPendingWord(CMarkupPass& pass, BOOL bLink);
     static BOOL IsBeyondRight(const CMarkupPass& pass, long long x);
     LONG MeasurePendingWord(CMarkupPass& pass, int nWord);
     void AddPendingWords(CMarkupPass& pass);
@@ -177,7 +235,24 @@ protected:
     BOOL SumWidths(HDC hDC, CMarkupPass& pass, const WCHAR* psz, int n, SIZE& size);
     BOOL DrawShortLine(HDC hDC, CMarkupPass& pass, int x, const std::wstring& strLine);
     void LearnWidths(HDC hDC, CRunFontCache::ENTRY& font, const WCHAR* psz, int n);
-    void AddLinkHotSpot(CMarkupPass& pass);
+    void AddLinkHotSpot(CMarkupPass& pass, BOOL bPendingLink);
+    // Deferred hot spots (MarkupSpots.cpp)
+    BOOL CanDeferSpot(const CMarkupPass& pass, const std::wstring& strRun) const;
+    void DeferSpot(const CMarkupPass& pass, const std::wstring& strRun);
+    void ForgetDeferredSpots();
+    BOOL CanDeferLinkWord(const CMarkupPass& pass) const;
+    void DeferLinkSpot(CMarkupPass& pass);
+    void DeferLinkLine(CMarkupPass& pass);
+    void AddLinkLine(LINK& link, const RECT& rc);
+    void ClosePendingWords(CMarkupPass& pass);
+    void PlaceLinkWord(HDC hDC, const LINK_WORD& word, const LOGFONTW& lf, int nLeft, int nBefore, LONG nWidth,
+                       HFONT hKeep2);
+    BOOL PlaceNextChainWord(HDC hDC, DEFERRED_CHAIN& chain);
+    void MeasureSpotsAt(POINT pt);
+    void MergeRawLinkLines();
+    void MeasureBelowBottom(HDC hDC);
+    CRunFontCache::ENTRY* FontEntry(HDC hDC, const LOGFONTW& lf, HFONT hKeep2);
+    LONG WidthInFont(HDC hDC, CRunFontCache::ENTRY& font, const WCHAR* psz, int n, HFONT hKeep2);
     void DrawRule(CDC* pDC, CMarkupPass& pass);
     static BOOL ClipRuleToClient(const CRect& rcClient, int& nWidth, int& y);
     static BOOL IsRuleOutside(const RECT& rcClient, int nWidth, int y);
@@ -218,6 +293,7 @@ protected:
 
     // Links
     int FindLinkAt(POINT ptScreen);
+    void MeasureDeferredSpots();
     void SortLinks();
     const RECT& HotSpot(int nLink) const;
     BOOL GotoLink(LPCTSTR lpszTarget, int nShowCmd);

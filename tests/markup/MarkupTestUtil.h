@@ -52,7 +52,13 @@ public:
     using CMarkupStatic::m_nReplays;
 
     int m_nPaints = 0;
-    RECT LinkRect(int i) const { return *static_cast<const RECT*>(m_aLinkRects[i]); }
+    using CMarkupStatic::MeasureDeferredSpots;
+    // The hot spot of link run i, measured first if the pass left it for later.
+    RECT LinkRect(int i)
+    {
+        MeasureDeferredSpots();
+        return *static_cast<const RECT*>(m_aLinkRects[i]);
+    }
     std::wstring LinkTarget(int i) const;
     // Sets the text without the reset and the repaint of CMarkupStatic::SetWindowText.
     void SetRawText(LPCTSTR lpsz) { CWnd::SetWindowText(lpsz); }

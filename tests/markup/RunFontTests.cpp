@@ -115,9 +115,9 @@ TEST_F(MarkupRunFonts, MoreFontsThanAreKeptStillDrawEachRunInItsOwnFont)
     EXPECT_EQ(CGdiCounting::LiveDCs(), 0);
 }
 
-// Link runs after the last line that fits are not drawn, only measured for their hot spots: the
-// next paint measures them from what the first learnt, without making their fonts again, and gets
-// the same spots, as wide and as high as the runs are in their own fonts.
+// Link runs after the last line that fits are not drawn, only measured for their hot spots: once
+// measured, the next paint measures them from what was learnt, without making their fonts again,
+// and gets the same spots, as wide and as high as the runs are in their own fonts.
 TEST_F(MarkupRunFonts, RunsOnlyMeasuredNeedNoFontTheNextPaint)
 {
     const int nSizes = 60;  // more than the cache keeps made
@@ -138,11 +138,12 @@ TEST_F(MarkupRunFonts, RunsOnlyMeasuredNeedNoFontTheNextPaint)
     ASSERT_EQ(m_ctl.m_aLinkRects.GetSize(), nSizes);
     std::vector<RECT> first;
     for (int i = 0; i < nSizes; i++)
-        first.push_back(m_ctl.LinkRect(i));
+        first.push_back(m_ctl.LinkRect(i));  // measured by now, in the paint or when asked
+    int nMadeMeasured = CGdiCounting::FontsCreated();
 
     m_ctl.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     // At most the visible run's font, if it was let go, is made again.
-    EXPECT_LE(CGdiCounting::FontsCreated() - nMadeBefore - nMadeFirst, 1);
+    EXPECT_LE(CGdiCounting::FontsCreated() - nMadeMeasured, 1);
     ASSERT_EQ(m_ctl.m_aLinkRects.GetSize(), nSizes);
     LOGFONT lfBase;
     m_host.m_font.GetLogFont(&lfBase);

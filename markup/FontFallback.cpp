@@ -1,5 +1,6 @@
 // FontFallback.cpp: CFontFallback, a covering face per character chosen with the fonts' own glyph tables
 #include "FontFallback.h"
+#include "MarkupReplay.h"
 #include "Utf8Text.h"
 #include <usp10.h>
 #include <cstring>
@@ -15,6 +16,8 @@ const WCHAR* const CFontFallback::m_apszFaces[] =
 CFontFallback::CFontFallback()
 {
     m_hSelected = NULL;
+    m_pRecord = NULL;
+    m_nDeletions = 0;
 }
 
 CFontFallback::~CFontFallback()
@@ -36,8 +39,22 @@ void CFontFallback::DeleteFonts(FONT_STATE& state)
             m_measureDCs.erase(found);
         }
         ::DeleteObject(hFont);
+        m_nDeletions++;
     }
     state.aFaceFonts.clear();
+}
+
+BOOL CFontFallback::HasFont(HFONT hFont) const
+{
+    for (const FONT_STATE& state : m_states)
+    {
+        for (HFONT hFace : state.aFaceFonts)
+        {
+            if (hFace == hFont && hFont != NULL)
+                return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 // The measuring DC of hFont, which keeps it selected; NULL when it cannot be made.
@@ -81,11 +98,12 @@ void CFontFallback::DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n, co
         nOptions = ETO_CLIPPED | (::GetBkMode(hDC) == OPAQUE ? ETO_OPAQUE : 0);
     std::vector<WORD> aGlyphs;
     if (HasSurrogates(psz, n) && ShapeGlyphs(hDC, psz, n, aGlyphs))
-        ::ExtTextOutW(hDC, x, y, nOptions | ETO_GLYPH_INDEX, pCell, (LPCWSTR)aGlyphs.data(), (UINT)aGlyphs.size(), NULL);
+        CPaintRecord::ExtText(m_pRecord, hDC, x, y, nOptions | ETO_GLYPH_INDEX, pCell, (LPCWSTR)aGlyphs.data(),
+                                 (UINT)aGlyphs.size(), NULL);
     else if (pCell != NULL)
-        ::ExtTextOutW(hDC, x, y, nOptions, pCell, psz, n, NULL);
+        CPaintRecord::ExtText(m_pRecord, hDC, x, y, nOptions, pCell, psz, n, NULL);
     else
-        ::TextOutW(hDC, x, y, psz, n);
+        CPaintRecord::Text(m_pRecord, hDC, x, y, psz, n);
 }
 
 BOOL CFontFallback::HasSurrogates(const WCHAR* psz, int n)
@@ -437,7 +455,7 @@ void CFontFallback::Draw(HDC hDC, int x, int y, const WCHAR* psz, int n)
         Split(hDC, psz, n, aPieces);
     if (IsPlain(psz, n, aPieces))
     {
-        ::TextOutW(hDC, x, y, psz, n);
+        CPaintRecord::Text(m_pRecord, hDC, x, y, psz, n);
         return;
     }
     const FONT_STATE& state = m_states.back();
@@ -452,10 +470,10 @@ void CFontFallback::Draw(HDC hDC, int x, int y, const WCHAR* psz, int n)
         else
         {
             RECT rcCell = { x, y, x + cx, y + state.nHeight };
-            ::SelectObject(hDC, state.aFaceFonts[piece.nFace]);
+            CPaintRecord::Select(m_pRecord, hDC, state.aFaceFonts[piece.nFace]);
             DrawPiece(hDC, x, y + state.nAscent - state.aFaceAscents[piece.nFace], psz + piece.nStart, piece.nLength,
                       &rcCell);
-            ::SelectObject(hDC, hSelected);
+            CPaintRecord::Select(m_pRecord, hDC, hSelected);
         }
         x += cx;
     }

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+class CPaintRecord;
+
 // Text is measured and drawn in the font selected into the DC. A character that font has no
 // glyph for is drawn in the first face of a fixed list that has one, at the same size and style
 // and on the same baseline; a character no face has stays in the selected font (one outside the
@@ -24,6 +26,12 @@ public:
     BOOL IsInSelectedFont(HDC hDC, const WCHAR* psz, int n);
     // Deletes the fallback fonts and forgets every choice.
     void Reset();
+    // Draw also adds its calls to the record while it records (NULL: to none).
+    void SetRecord(CPaintRecord* pRecord) { m_pRecord = pRecord; }
+    // TRUE when hFont is one of the fallback fonts made and kept.
+    BOOL HasFont(HFONT hFont) const;
+    // How many fallback fonts were deleted so far: while it stays, every font kept is the same.
+    int GetDeletions() const { return m_nDeletions; }
 
     // The face names tried, in order, ending with NULL.
     static const WCHAR* const m_apszFaces[];
@@ -60,6 +68,8 @@ protected:
     // it selected: selecting fonts into the paint DC back and forth costs more than the measuring,
     // and the platform lets go of a font selected into no DC, to realize it again at its next use.
     std::unordered_map<HFONT, HDC> m_measureDCs;
+    CPaintRecord* m_pRecord;           // where Draw's calls are recorded too, or NULL
+    int m_nDeletions;                  // fallback fonts deleted so far
 
     static BOOL MayNeedFallback(const WCHAR* psz, int n);
     static BOOL IsJoiner(WCHAR ch);

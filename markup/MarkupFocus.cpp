@@ -122,6 +122,7 @@ LRESULT CMarkupStatic::OnSetText(WPARAM /*wParam*/, LPARAM /*lParam*/)
     LRESULT lResult = Default();
     m_bPassTextRead = FALSE;
     m_bTextRead = FALSE;
+    m_record.Discard();  // the calls drew the old text
     m_nFocusLink = 0;
     m_aVisitedTargets.RemoveAll();
     return lResult;

@@ -42,10 +42,12 @@ LRESULT CMarkupStatic::OnPrintClient(WPARAM wParam, LPARAM /*lParam*/)
     return 0;
 }
 
-// The whole client area: the text, then the focus rectangle.
+// The whole client area: the text, then the focus rectangle. A repaint that would draw what the
+// last pass drew issues that pass's calls again, and every result of that pass stays.
 void CMarkupStatic::DrawClient(CDC* pDC)
 {
-    PaintPass(pDC);
+    if (!ReplayPass(pDC))
+        PaintPass(pDC);
     AfterPass();
     DrawLinkFocus(pDC);
 }
@@ -70,13 +72,14 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     pass.strRun.Empty();
     pass.crCurText = pass.crDefText = m_crText;
     pass.crCurBk = pass.crDefBk = m_crBackground;
-    CFont* pOldFont = dc.SelectObject(&m_font);
+    BeginRecording(pDC);
+    HGDIOBJ hOldFont = CPaintRecord::Select(&m_record, dc.m_hDC, (HFONT)m_font.m_hObject);
     pass.hDCFont = (HFONT)m_font.m_hObject;
     pass.bDCColours = FALSE;
     pass.nRemaining = pass.strText.GetLength();
 
     GetClientRect(&pass.rcClient);
-    dc.FillSolidRect(&pass.rcClient, m_crBackground);
+    CPaintRecord::Fill(&m_record, pDC, pass.rcClient, m_crBackground);
     pass.rcText = pass.rcClient;
     pass.rcText.right = SubtractSaturated(pass.rcText.right, m_nRightMargin);
     pass.rcText.left = AddSaturated(pass.rcText.left, m_nLeftMargin);
@@ -90,7 +93,7 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     pass.bRuns = FALSE;
     PrepareRunFonts(pass);
     // No text is justified: cleared once here, it stays so for every line of the pass.
-    ::SetTextJustification(dc.m_hDC, 0, 0);
+    CPaintRecord::Justify(&m_record, dc.m_hDC, 0, 0);
 
     // The count matches the text left at every step; the length test only guards the end.
     while (pass.nRemaining > 0 && pass.FrontLength() > 0)
@@ -100,7 +103,8 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     // m_font keeps the last run's font, also when nothing needed it made.
     if (pass.bRuns)
         RunFontMade(pass);
-    dc.SelectObject(pOldFont);
+    CPaintRecord::Restore(&m_record, dc.m_hDC, hOldFont);
+    EndRecording();
 }
 
 // Keeps the run fonts of the last passes while they still apply: the base font and the kind of DC
@@ -448,7 +452,7 @@ void CMarkupStatic::UseRunFontAndColours(CMarkupPass& pass)
 void CMarkupStatic::UseFont(CMarkupPass& pass, HFONT hFont)
 {
     if (pass.hDCFont != hFont)
-        ::SelectObject(pass.pDC->m_hDC, hFont);
+        CPaintRecord::Select(&m_record, pass.pDC->m_hDC, hFont);
     pass.hDCFont = hFont;
 }
 
@@ -456,9 +460,9 @@ void CMarkupStatic::UseFont(CMarkupPass& pass, HFONT hFont)
 void CMarkupStatic::UseRunColours(CMarkupPass& pass)
 {
     if (!pass.bDCColours || pass.crDCText != pass.crCurText)
-        pass.pDC->SetTextColor(pass.crCurText);
+        CPaintRecord::TextColor(&m_record, pass.pDC->m_hDC, pass.crCurText);
     if (!pass.bDCColours || pass.crDCBk != pass.crCurBk)
-        pass.pDC->SetBkColor(pass.crCurBk);
+        CPaintRecord::BkColor(&m_record, pass.pDC->m_hDC, pass.crCurBk);
     pass.crDCText = pass.crCurText;
     pass.crDCBk = pass.crCurBk;
     pass.bDCColours = TRUE;
@@ -569,7 +573,7 @@ BOOL CMarkupStatic::DrawShortLine(HDC hDC, CMarkupPass& pass, int x, const std::
         if (anDx[i] < 0)
             return FALSE;
     }
-    return ::ExtTextOutW(hDC, x, m_nCurrentY, 0, NULL, strLine.data(), (UINT)n, anDx);
+    return CPaintRecord::ExtText(&m_record, hDC, x, m_nCurrentY, 0, NULL, strLine.data(), (UINT)n, anDx);
 }
 
 // Learns the widths of the characters of the text not known yet, in the font selected into hDC
@@ -611,11 +615,8 @@ void CMarkupStatic::DrawRule(CDC* pDC, CMarkupPass& pass)
     int y = rc.top;
     if (ClipRuleToClient(pass.rcClient, nWidth, y))
     {
-        CPen pen(PS_SOLID, nWidth, pass.crCurText);
-        CPen* pOldPen = pDC->SelectObject(&pen);
-        pDC->MoveTo(SubtractSaturated(rc.left, m_nLeftMargin), y);
-        pDC->LineTo(AddSaturated(rc.right, m_nRightMargin), y);
-        pDC->SelectObject(pOldPen);
+        CPaintRecord::Rule(&m_record, pDC, SubtractSaturated(rc.left, m_nLeftMargin), AddSaturated(rc.right, m_nRightMargin),
+                               y, nWidth, pass.crCurText);
     }
 
     m_nCurrentY = AddSaturated(m_nCurrentY, m_nRuleSize);

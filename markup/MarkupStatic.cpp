@@ -41,6 +41,9 @@ CMarkupStatic::CMarkupStatic()
     m_bLinkOrderValid = FALSE;
     ForgetDeferredSpots();
     m_bPassTextRead = FALSE;
+    ZeroMemory(&m_replayKey, sizeof(m_replayKey));
+    m_nReplays = 0;
+    m_fallback.SetRecord(&m_record);
     m_aLinkRects.SetSize(0);
     m_aLinkURLs.SetSize(0);
     m_hLinkCursor = AfxLoadHandCursor();

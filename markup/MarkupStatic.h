@@ -4,6 +4,7 @@
 #include "afxwin.h"
 #include "RunFontCache.h"
 #include "FontFallback.h"
+#include "MarkupReplay.h"
 #include <string>
 #include <vector>
 
@@ -191,6 +192,9 @@ protected:
     std::wstring m_strDeferredText;               // pass: their runs, one after another
     LONG m_nDeferredRight;   // pass: the rightmost right of the deferred spots
     LONG m_nDeferredTop;     // pass: the highest top of the deferred spots
+    CPaintRecord m_record;           // the drawing calls of the last pass into a display DC, while they still apply
+    REPLAY_KEY m_replayKey;          // what that pass depended on, once m_record records or is kept
+    int m_nReplays;                  // paints drawn from m_record instead of a pass
 
     virtual void PreSubclassWindow() override;
 
@@ -311,6 +315,13 @@ protected:
     void ReadPass();
     void AfterPass();
     void MarkVisited(LPCTSTR lpszTarget);
+
+    // Repainting from the record of the last pass (MarkupReplay.cpp)
+    BOOL MakeReplayKey(HDC hDC, REPLAY_KEY& key);
+    void BeginRecording(CDC* pDC);
+    void EndRecording();
+    BOOL ReplayPass(CDC* pDC);
+    BOOL AreRecordedFontsAlive();
 
     // Keyboard focus (MarkupFocus.cpp)
     void SetFocusLink(int nLink);

@@ -131,6 +131,7 @@ void CRunFontCache::MakeRoom(HFONT hKeep, HFONT hKeep2)
             continue;
         Release(*pEntry);
         ::DeleteObject(pEntry->hFont);
+        m_nDeletions++;
         pEntry->hFont = NULL;
         m_made.erase(it);
         return;
@@ -139,6 +140,7 @@ void CRunFontCache::MakeRoom(HFONT hKeep, HFONT hKeep2)
 
 void CRunFontCache::DeleteAllExcept(HFONT hKeep)
 {
+    m_nDeletions++;
     for (ENTRY* pEntry : m_made)
     {
         Release(*pEntry);

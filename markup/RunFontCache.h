@@ -40,7 +40,7 @@ public:
     // give it (a character the font lacks, or one of two units, measured whole).
     enum WIDTHS { WIDTHS_KNOWN, WIDTHS_UNKNOWN, WIDTHS_NONE };
 
-    CRunFontCache() : m_pLastFound(NULL) {}
+    CRunFontCache() : m_pLastFound(NULL), m_nDeletions(0) {}
     ~CRunFontCache() { DeleteAllExcept(NULL); }
 
     // The entry made from a description equal to lf (face name compared up to its terminator), or NULL.
@@ -56,6 +56,8 @@ public:
     void DeleteAllExcept(HFONT hKeep);
     BOOL IsEmpty() const { return m_entries.empty(); }
     int GetCount() const { return (int)m_entries.size(); }
+    // How many times fonts were deleted (or all let go): while it stays, every font kept is the same.
+    int GetDeletions() const { return m_nDeletions; }
 
     // The width of n UTF-16 units in the entry's font, as the text is measured: the sum of their
     // widths (cx is set only for WIDTHS_KNOWN).
@@ -77,4 +79,5 @@ private:
     std::deque<ENTRY*> m_made;  // the entries whose font is kept, the oldest first
     std::vector<HDC> m_freeHolders;  // memory DCs that held fonts let go, for the next ones
     ENTRY* m_pLastFound;        // where the last search succeeded: runs mostly repeat the font before
+    int m_nDeletions;           // fonts deleted, and DeleteAllExcept calls, so far
 };

@@ -1,5 +1,6 @@
 // GdiCounting.cpp: CGdiCounting, wrappers put into the program's import table of gdi32
 #include "GdiCounting.h"
+#include "ImportPatch.h"
 #include <set>
 
 namespace
@@ -61,44 +62,6 @@ BOOL WINAPI CountingDeleteDC(HDC h)
     return s_pfnDeleteDC(h);
 }
 
-// Points the program's import entry that holds pfnOld at pfnNew; FALSE when there is none.
-BOOL PatchImport(void* pfnOld, void* pfnNew)
-{
-    BYTE* pBase = (BYTE*)::GetModuleHandleA(NULL);
-    IMAGE_NT_HEADERS* pNt = (IMAGE_NT_HEADERS*)(pBase + ((IMAGE_DOS_HEADER*)pBase)->e_lfanew);
-    IMAGE_DATA_DIRECTORY& dir = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (IMAGE_IMPORT_DESCRIPTOR* pDesc = (IMAGE_IMPORT_DESCRIPTOR*)(pBase + dir.VirtualAddress); pDesc->Name; pDesc++)
-    {
-        for (IMAGE_THUNK_DATA* pThunk = (IMAGE_THUNK_DATA*)(pBase + pDesc->FirstThunk); pThunk->u1.Function; pThunk++)
-        {
-            if ((void*)pThunk->u1.Function != pfnOld)
-                continue;
-            DWORD dwOld;
-            ::VirtualProtect(&pThunk->u1.Function, sizeof(void*), PAGE_READWRITE, &dwOld);
-            pThunk->u1.Function = (DWORD_PTR)pfnNew;
-            ::VirtualProtect(&pThunk->u1.Function, sizeof(void*), dwOld, &dwOld);
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-// Puts pfnHook in place of gdi32's pszName; pfnReal is then the real function, NULL when the
-// program does not import it.
-template <class F>
-void Patch(const char* pszName, F& pfnReal, F pfnHook)
-{
-    F pfnTarget = (F)(void*)::GetProcAddress(::GetModuleHandleA("gdi32.dll"), pszName);
-    pfnReal = PatchImport((void*)pfnTarget, (void*)pfnHook) ? pfnTarget : NULL;
-}
-
-template <class F>
-void Unpatch(F& pfnReal, F pfnHook)
-{
-    if (pfnReal != NULL)
-        PatchImport((void*)pfnHook, (void*)pfnReal);
-    pfnReal = NULL;
-}
 }  // namespace
 
 CGdiCounting::CGdiCounting()

@@ -47,6 +47,9 @@ public:
     using CMarkupStatic::GotoLink;
     using CMarkupStatic::ExecuteAppCommand;
     using CMarkupStatic::FindLinkAt;
+    using CMarkupStatic::m_fallback;
+    using CMarkupStatic::m_record;
+    using CMarkupStatic::m_nReplays;
 
     int m_nPaints = 0;
     using CMarkupStatic::MeasureDeferredSpots;

@@ -241,15 +241,18 @@ TEST_F(MarkupDeferredSpots, FontsOfTextOutOfSightAreMadeOnlyWhenTheirSpotsAreAsk
     ExpectSameState(ExactState(text), ReadLinkState(m_ctl), text);
 }
 
-// A repaint starts afresh: spots still waiting from the last paint are forgotten with it, and a
-// new text's spots are its own.
+// A repaint starts afresh, or draws the last pass's calls again and keeps its results: either way
+// the spots still waiting are those of the text shown, and a new text's spots are its own.
 TEST_F(MarkupDeferredSpots, ARepaintOrANewTextReplacesTheSpotsStillWaiting)
 {
-    std::string first = Repeat("word ", 20) + "<a href=a>" + Repeat("<big>w ", 30);
+    std::string first = Repeat("word ", 20) + "<a href=a>" + Repeat("<b>w</b><i>v</i>", 30);
     std::string second = Repeat("word ", 20) + "<a href=b>" + Repeat("<small>v ", 10);
     m_ctl.SetRawText(first.c_str());
-    PaintInWindow(m_ctl);
-    PaintInWindow(m_ctl);
+    int nReplays = m_ctl.m_nReplays;
+    for (int i = 0; i < 4; i++)
+        PaintInWindow(m_ctl);
+    EXPECT_GT(m_ctl.m_nReplays, nReplays);
+    ASSERT_FALSE(m_ctl.m_aDeferredChains.empty());  // the spots still wait after the replays
     ExpectSameState(ExactState(first), ReadLinkState(m_ctl), first);
     m_ctl.SetRawText(first.c_str());
     PaintInWindow(m_ctl);

@@ -53,6 +53,7 @@ public:
 
     int m_nPaints = 0;
     using CMarkupStatic::MeasureDeferredSpots;
+    using CMarkupStatic::m_aDeferredChains;
     // The hot spot of link run i, measured first if the pass left it for later.
     RECT LinkRect(int i)
     {

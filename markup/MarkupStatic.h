@@ -6,6 +6,7 @@
 #include "FontFallback.h"
 #include "MarkupReplay.h"
 #include <string>
+#include <deque>
 #include <vector>
 
 class CAccessibleControl;
@@ -137,7 +138,9 @@ protected:
     BOOL m_bLinkOrderValid;
     CString m_strPassText;       // the window text in UTF-8 with its entities replaced, once m_bPassTextRead
     BOOL m_bPassTextRead;        // FALSE from every WM_SETTEXT until the next pass reads the text
-    std::vector<LINK> m_aLinks;      // the links the last pass read, in the order of the text
+    // The links the last pass read, in the order of the text; a deque, so that a long text's
+    // links are not copied again each time the array would outgrow its block.
+    std::deque<LINK> m_aLinks;
     CString m_strReadText;           // the whole text as the last pass read it
     BOOL m_bTextRead;                // m_aLinks and m_strReadText belong to the window text
     int m_nFocusLink;                // index in m_aLinks of the focused link; 0 after a new text

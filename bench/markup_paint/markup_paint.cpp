@@ -309,7 +309,7 @@ double Median(std::vector<double> times)
 void MeasureLargeCase(HWND hParent, HFONT hFont, const std::string (&markups)[2], double aMs[2], double aFirstMs[2],
                       bool bProfile)
 {
-    const int ROUNDS = 5;
+    const int ROUNDS = 9;
     std::vector<double> firsts[2], repaints[2];
     for (int nRound = 0; nRound < ROUNDS; nRound++)
     {

@@ -11,11 +11,13 @@ class CString
 public:
     CString() {}
     CString(const CString& str) : m_str(str.m_str) {}
+    CString(CString&& str) noexcept : m_str(std::move(str.m_str)) {}
     CString(LPCTSTR psz) : m_str(psz != NULL ? psz : "") {}
     CString(LPCTSTR pch, int nLength) : m_str(pch != NULL && nLength > 0 ? std::string(pch, nLength) : std::string()) {}
     CString(TCHAR ch, int nRepeat = 1) : m_str(nRepeat > 0 ? nRepeat : 0, ch) {}
 
     const CString& operator=(const CString& str) { m_str = str.m_str; return *this; }
+    const CString& operator=(CString&& str) noexcept { m_str = std::move(str.m_str); return *this; }
     const CString& operator=(LPCTSTR psz) { m_str = psz != NULL ? psz : ""; return *this; }
     const CString& operator=(TCHAR ch) { m_str.assign(1, ch); return *this; }
 

@@ -67,7 +67,7 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     m_bInAnchor = m_bLineBreakRun = FALSE;
     RemoveLinks();
 
-    pass.strText = GetPassText();
+    pass.pText = &GetPassText();
     pass.nPos = 0;
     pass.strRun.Empty();
     pass.crCurText = pass.crDefText = m_crText;
@@ -76,7 +76,7 @@ void CMarkupStatic::PaintPass(CDC* pDC)
     HGDIOBJ hOldFont = CPaintRecord::Select(&m_record, dc.m_hDC, (HFONT)m_font.m_hObject);
     pass.hDCFont = (HFONT)m_font.m_hObject;
     pass.bDCColours = FALSE;
-    pass.nRemaining = pass.strText.GetLength();
+    pass.nRemaining = pass.pText->GetLength();
 
     GetClientRect(&pass.rcClient);
     CPaintRecord::Fill(&m_record, pDC, pass.rcClient, m_crBackground);

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-// The markup still to be processed (UTF-8) is strText from nPos on: a step "removes" characters from the
-// front by moving nPos, so that a pass stays linear in the length of the text.
+// The markup still to be processed (UTF-8) is the pass text (*pText, the control's, not a copy) from
+// nPos on: a step "removes" characters from the front by moving nPos, so that a pass stays linear
+// in the length of the text.
 struct CMarkupPass
 {
     CDC* pDC;
     CRect rcClient;
-    CString strText;
+    const CString* pText;
     int nPos;
     int nRemaining;
     CString strRun;
@@ -69,7 +70,7 @@ struct CMarkupPass
     BOOL bDCColours;
     COLORREF crDCText;
     COLORREF crDCBk;
-    // Where the last search for each of two characters found it (an index into strText, -1 for
+    // Where the last search for each of two characters found it (an index into *pText, -1 for
     // none): the front only moves on, so a later search from before that place finds it again.
     TCHAR achFound[2];
     int anFound[2];
@@ -77,10 +78,10 @@ struct CMarkupPass
     int nAnchor = 0;
     int nReadAnchor = 0;
 
-    CMarkupPass() : nPendingKnown(0), bPendingPlain(TRUE), achFound{ 0, 0 }, anFound{ -1, -1 } {}
+    CMarkupPass() : pText(NULL), nPendingKnown(0), bPendingPlain(TRUE), achFound{ 0, 0 }, anFound{ -1, -1 } {}
 
-    LPCTSTR Front() const { return (LPCTSTR)strText + nPos; }
-    int FrontLength() const { return strText.GetLength() - nPos; }
+    LPCTSTR Front() const { return (LPCTSTR)*pText + nPos; }
+    int FrontLength() const { return pText->GetLength() - nPos; }
     // Index of the first ch at or after the front, relative to the front; -1 when there is none.
     // Remembered, so that asking again (a FONT tag without '>' asks at every '<') scans nothing.
     int FindFromFront(TCHAR ch)
@@ -93,7 +94,7 @@ struct CMarkupPass
                 nSlot = achFound[1] == 0 ? 1 : 0;
                 achFound[nSlot] = ch;
             }
-            anFound[nSlot] = strText.Find(ch, nPos);
+            anFound[nSlot] = pText->Find(ch, nPos);
         }
         return anFound[nSlot] < 0 ? -1 : anFound[nSlot] - nPos;
     }

@@ -150,6 +150,8 @@ public:
     using CMarkupStatic::ReplaceEntities;
 
     int LinkCount() const { return (int)m_aLinkRects.GetSize(); }
+    // The next repaint runs the whole pass instead of issuing the last pass's calls again.
+    void ForgetKeptCalls() { m_record.Discard(); }
 
     // Runs the word layout alone on lines that take each of its ways of measuring, so that the
     // profile knows its measurements from those of the link hot spots.
@@ -187,12 +189,13 @@ void Pump()
 }
 
 // Medians of REPEATS whole repaints of each window, in milliseconds. The windows take turns in
-// rounds of a block of repaints each, so that the figures compared with each other see the same
-// load on the machine; the first few of a block, which warm the caches up again after the other
-// windows painted, are not counted.
-std::vector<double> MedianRepaints(const std::vector<HWND>& windows)
+// many short rounds of a block of repaints each, so that the figures compared with each other see
+// the same load on the machine; the first few of a block, which warm the caches up again after the
+// other windows painted, are not counted. With pFullPasses, that control forgets its kept calls
+// before each repaint, which then runs its whole pass.
+std::vector<double> MedianRepaints(const std::vector<HWND>& windows, CMarkupProbe* pFullPasses = NULL)
 {
-    const int ROUNDS = 6, WARM_UP = 5;
+    const int ROUNDS = 30, WARM_UP = 2;
     LARGE_INTEGER freq, t0, t1;
     ::QueryPerformanceFrequency(&freq);
     std::vector<std::vector<double>> times(windows.size());
@@ -202,6 +205,8 @@ std::vector<double> MedianRepaints(const std::vector<HWND>& windows)
         {
             for (int i = 0; i < WARM_UP + REPEATS / ROUNDS; i++)
             {
+                if (w == 0 && pFullPasses != NULL)
+                    pFullPasses->ForgetKeptCalls();
                 ::QueryPerformanceCounter(&t0);
                 ::InvalidateRect(windows[w], NULL, TRUE);
                 ::UpdateWindow(windows[w]);
@@ -460,6 +465,11 @@ int main(int argc, char** argv)
             windows.push_back(hRich);
         std::vector<double> medians = MedianRepaints(windows);
         double dMarkup = medians[0], dStatic = medians[1], dRich = hRich != NULL ? medians[2] : 0;
+        // The repaints above draw from the calls the pass before kept; the whole pass, as after a
+        // change, is shown beside them for the cases with aims.
+        std::vector<double> passes;
+        if (c.dStaticAim > 0 || c.dRichAim > 0)
+            passes = MedianRepaints(windows, &ctl);
         if (bProfile)
         {
             printf("%s: markup control, profiled\n", c.pszName);
@@ -485,6 +495,13 @@ int main(int argc, char** argv)
         if (c.dRichAim > 0 && dRich > 0)
             printf("%-24s markup/RichEdit %.2f, aim <= %.2f: %s\n", "", dMarkup / dRich, c.dRichAim,
                    dMarkup / dRich <= c.dRichAim ? "met" : "MISSED");
+        if (!passes.empty())
+        {
+            printf("%-24s whole pass %.3f ms: markup/STATIC %.2f", "", passes[0], passes[0] / passes[1]);
+            if (passes.size() > 2 && passes[2] > 0)
+                printf(", markup/RichEdit %.2f", passes[0] / passes[2]);
+            printf(" (shown)\n");
+        }
         if (c.markup.size() >= 50000 && dMarkupB > 0)
             printf("%-24s %.2f, aim <= 11: %s\n", "growth (c)/(b)", dMarkup / dMarkupB,
                    dMarkup / dMarkupB <= 11 ? "met" : "MISSED");

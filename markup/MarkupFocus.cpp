@@ -116,7 +116,9 @@ LRESULT CMarkupStatic::OnFocusCueChange(WPARAM /*wParam*/, LPARAM /*lParam*/)
     return lResult;
 }
 
-// A new text starts again at its first link, with no link followed yet.
+// A new text starts again at its first link, with no link followed yet. The static class below
+// may draw the new text itself, as plain text, at once (and ask for no paint): the control is
+// invalidated so that its own paint replaces that.
 LRESULT CMarkupStatic::OnSetText(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     LRESULT lResult = Default();
@@ -125,5 +127,6 @@ LRESULT CMarkupStatic::OnSetText(WPARAM /*wParam*/, LPARAM /*lParam*/)
     m_record.Discard();  // the calls drew the old text
     m_nFocusLink = 0;
     m_aVisitedTargets.RemoveAll();
+    Invalidate(TRUE);
     return lResult;
 }

@@ -53,6 +53,32 @@ TEST(MarkupState, SetWindowTextResetsStateAndRepaintsAtOnce)
     EXPECT_EQ(ctl.m_aLinkURLs.GetSize(), 1);
 }
 
+// A text set by a plain WM_SETTEXT (SetDlgItemText, another program) is shown as markup too: the
+// static class below draws it at once as plain text and asks for no paint, so the control must.
+TEST(MarkupState, ATextSetByAPlainSetTextMessageIsDrawnAsMarkup)
+{
+    const char* const pszText = "<b>bold</b> and <font color=\"#ff0000\">red</font> &amp; plain";
+    CMarkupHost host;
+    CMarkupProbe& ctl = host.m_ctl;
+    ctl.SetWindowText(pszText);
+    CScreenPixels expected(ctl.m_hWnd);
+    ASSERT_FALSE(expected.Find(RGB(255, 0, 0)).IsRectEmpty());  // the markup's colour is there
+
+    ctl.SetWindowText("");
+    ::SendMessageA(ctl.m_hWnd, WM_SETTEXT, 0, (LPARAM)pszText);
+    ctl.UpdateWindow();
+    CScreenPixels shown(ctl.m_hWnd);
+    ASSERT_EQ(shown.Width(), expected.Width());
+    ASSERT_EQ(shown.Height(), expected.Height());
+    int nDiffering = 0;
+    for (int y = 0; y < shown.Height(); y++)
+    {
+        for (int x = 0; x < shown.Width(); x++)
+            nDiffering += shown.At(x, y) != expected.At(x, y);
+    }
+    EXPECT_EQ(nDiffering, 0);
+}
+
 TEST(MarkupState, ColoursSetAfterTheTextShowAtTheNextPaintOnly)
 {
     CMarkupHost host(100, 40);

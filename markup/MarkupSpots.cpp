@@ -1,6 +1,6 @@
-// MarkupSpots.cpp: CMarkupStatic's hot spots below the bottom, measured when they are asked for
+// MarkupSpots.cpp: CMarkupStatic's link hot spots out of sight (below the bottom, right of the client
+// area), measured when a point or a reader asks for them
 #include "MarkupPass.h"
-#include "Utf8Text.h"
 #include <climits>
 
 // A link run below the bottom is drawn nowhere, and its hot spot is there only for a point that

@@ -497,16 +497,17 @@ void CMarkupStatic::AddLinkHotSpot(CMarkupPass& pass, BOOL bPendingLink)
         DeferSpot(pass, strRun);
     else
         size = MeasureText(pass, strRun.data(), (int)strRun.size());
-    RECT* pRect = new RECT;
     int nRight = AddSaturated(pass.rcText.left, pass.nX);
-    pRect->left = SubtractSaturated(nRight, size.cx);
-    pRect->top = pass.rcText.top;
-    pRect->right = nRight;
-    pRect->bottom = AddSaturated(pass.rcText.top, size.cy);
-    m_aLinkRects.Add(pRect);
-    m_aLinkURLs.Add(pass.strHref);
-    m_bLinkOrderValid = FALSE;
+    AddHotSpot({ SubtractSaturated(nRight, size.cx), pass.rcText.top, nRight, AddSaturated(pass.rcText.top, size.cy) },
+               pass.strHref);
+}
 
+// A hot spot at the end of the list, with its target; the hover poll runs from the first one on.
+void CMarkupStatic::AddHotSpot(const RECT& rc, const CString& strHref)
+{
+    m_aLinkRects.Add(new RECT(rc));
+    m_aLinkURLs.Add(strHref);
+    m_bLinkOrderValid = FALSE;
     if (!m_bTimerRunning)
     {
         m_bTimerRunning = TRUE;

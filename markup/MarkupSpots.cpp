@@ -79,17 +79,8 @@ void CMarkupStatic::DeferLinkSpot(CMarkupPass& pass)
     word.bSup = m_nSuperscript != 0;
     word.nRawLinks = word.nRawLine = -1;
     pass.aPendingLinks.push_back(word);
-    RECT* pRect = new RECT;
     int nRight = AddSaturated(pass.rcText.left, pass.nX);
-    *pRect = { nRight, pass.rcText.top, nRight, pass.rcText.top };
-    m_aLinkRects.Add(pRect);
-    m_aLinkURLs.Add(pass.strHref);
-    m_bLinkOrderValid = FALSE;
-    if (!m_bTimerRunning)
-    {
-        m_bTimerRunning = TRUE;
-        SetTimer(HOVER_TIMER_ID, HOVER_TIMER_MS, NULL);
-    }
+    AddHotSpot({ nRight, pass.rcText.top, nRight, pass.rcText.top }, pass.strHref);
 }
 
 // The link line of that word, after the link has read its run: a place kept among the link's lines.

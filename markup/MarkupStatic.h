@@ -239,6 +239,7 @@ protected:
     BOOL DrawShortLine(HDC hDC, CMarkupPass& pass, int x, const std::wstring& strLine);
     void LearnWidths(HDC hDC, CRunFontCache::ENTRY& font, const WCHAR* psz, int n);
     void AddLinkHotSpot(CMarkupPass& pass, BOOL bPendingLink);
+    void AddHotSpot(const RECT& rc, const CString& strHref);
     // Deferred hot spots (MarkupSpots.cpp)
     BOOL CanDeferSpot(const CMarkupPass& pass, const std::wstring& strRun) const;
     void DeferSpot(const CMarkupPass& pass, const std::wstring& strRun);

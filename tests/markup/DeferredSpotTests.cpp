@@ -203,12 +203,7 @@ TEST_F(MarkupDeferredSpots, APointFindsTheSpotItLiesInBeforeTheSpotsAreRead)
         }
         for (POINT ptClient : points)
         {
-            int nExpected = -1;
-            for (size_t i = 0; i < exact.spots.size() && nExpected < 0; i++)
-            {
-                if (::PtInRect(&exact.spots[i], ptClient))
-                    nExpected = (int)i;
-            }
+            int nExpected = FirstSpotHolding(exact.spots, ptClient);
             POINT ptScreen = ptClient;
             ::ClientToScreen(m_ctl.m_hWnd, &ptScreen);
             ASSERT_EQ(m_ctl.FindLinkAt(ptScreen), nExpected)

@@ -381,25 +381,21 @@ TEST_F(MarkupLinks, TheLinkUnderAPointIsTheFirstSpotHoldingIt)
     {
         m_ctl.SetRawText(text.c_str());
         RecordPaint(m_ctl);
+        std::vector<RECT> spots;
+        for (int i = 0; i < m_ctl.m_aLinkRects.GetSize(); i++)
+            spots.push_back(m_ctl.LinkRect(i));
         std::vector<POINT> points;
         for (int y = -20; y < 200; y += 3)
             for (int x = -30; x < 420; x += 7)
                 points.push_back({ x, y });
-        for (int i = 0; i < m_ctl.m_aLinkRects.GetSize(); i++)
+        for (const RECT& rc : spots)
         {
-            RECT rc = m_ctl.LinkRect(i);
             POINT corners[] = { { rc.left, rc.top }, { rc.right - 1, rc.bottom - 1 }, { rc.right, rc.top } };
             points.insert(points.end(), std::begin(corners), std::end(corners));
         }
         for (POINT ptClient : points)
         {
-            int nExpected = -1;
-            for (int i = 0; i < m_ctl.m_aLinkRects.GetSize() && nExpected < 0; i++)
-            {
-                RECT rc = m_ctl.LinkRect(i);
-                if (::PtInRect(&rc, ptClient))
-                    nExpected = i;
-            }
+            int nExpected = FirstSpotHolding(spots, ptClient);
             POINT ptScreen = ptClient;
             ::ClientToScreen(m_ctl.m_hWnd, &ptScreen);
             ASSERT_EQ(m_ctl.FindLinkAt(ptScreen), nExpected)

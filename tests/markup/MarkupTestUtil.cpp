@@ -114,6 +114,16 @@ CDrawing RecordRun(CMarkupProbe& ctl, HFONT hFont, LPCTSTR lpszRun, RECT& rc, in
     return ReadMetafile(::CloseEnhMetaFile(hdc));
 }
 
+int FirstSpotHolding(const std::vector<RECT>& spots, POINT pt)
+{
+    for (size_t i = 0; i < spots.size(); i++)
+    {
+        if (::PtInRect(&spots[i], pt))
+            return (int)i;
+    }
+    return -1;
+}
+
 TEXTMETRICA Metrics(HFONT hFont)
 {
     HDC hdc = ::GetDC(NULL);

@@ -112,6 +112,9 @@ CDrawing RecordPaint(CMarkupProbe& ctl);
 // Records one DrawRun call with the font selected; returns DrawRun's result in *pnResult.
 CDrawing RecordRun(CMarkupProbe& ctl, HFONT hFont, LPCTSTR lpszRun, RECT& rc, int x, int* pnResult);
 
+// Index of the first of the spots (in their order) that holds the point, or -1.
+int FirstSpotHolding(const std::vector<RECT>& spots, POINT pt);
+
 TEXTMETRICA Metrics(HFONT hFont);
 // A font of the given face and height.
 HFONT MakeFont(LPCTSTR lpszFace, int nHeight, int nWeight = FW_NORMAL);

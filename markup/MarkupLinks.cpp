@@ -65,6 +65,21 @@ int CMarkupStatic::FindLinkAt(POINT ptScreen)
     return nFound;
 }
 
+int CMarkupStatic::HitTestLink(POINT ptClient)
+{
+    POINT pt = ptClient;
+    ClientToScreen(&pt);
+    int nSpot = FindLinkAt(pt);
+    if (nSpot < 0)
+        return -1;
+    for (int i = 0; i < GetLinkCount(); i++)
+    {
+        if (m_aLinks[i].strTarget == m_aLinkURLs[nSpot])
+            return i;
+    }
+    return -1;
+}
+
 const RECT& CMarkupStatic::HotSpot(int nLink) const
 {
     return *static_cast<const RECT*>(m_aLinkRects[nLink]);

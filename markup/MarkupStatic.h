@@ -76,6 +76,8 @@ public:
     BOOL IsLinkVisited(int nLink);
     // Does what a click on the link does.
     BOOL FollowLink(int nLink);
+    // The link whose text lies under the point (client coordinates), as a click finds it; -1 for none.
+    int HitTestLink(POINT ptClient);
 
 protected:
     // One row of the entity table shared by all controls.

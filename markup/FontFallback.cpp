@@ -1,6 +1,6 @@
 // FontFallback.cpp: CFontFallback, a covering face per character chosen with the fonts' own glyph tables
 #include "FontFallback.h"
-#include "MarkupReplay.h"
+#include "MarkupFonts.h"
 #include "Utf8Text.h"
 #include <usp10.h>
 #include <cstring>
@@ -13,69 +13,33 @@ const WCHAR* const CFontFallback::m_apszFaces[] =
     L"Segoe UI Emoji", L"Noto Sans", L"DejaVu Math TeX Gyre", NULL,
 };
 
-CFontFallback::CFontFallback()
+CFontFallback::CFontFallback(CMarkupFontCache& cache) : m_cache(cache)
 {
     m_hSelected = NULL;
-    m_pRecord = NULL;
-    m_nDeletions = 0;
+    m_hFaceDC = ::CreateCompatibleDC(NULL);
 }
 
 CFontFallback::~CFontFallback()
 {
     Reset();
+    if (m_hFaceDC != NULL)
+        ::DeleteDC(m_hFaceDC);
 }
 
-void CFontFallback::DeleteFonts(FONT_STATE& state)
-{
-    for (HFONT hFont : state.aFaceFonts)
-    {
-        if (hFont == NULL)
-            continue;
-        auto found = m_measureDCs.find(hFont);
-        if (found != m_measureDCs.end())
-        {
-            ::SelectObject(found->second, ::GetStockObject(SYSTEM_FONT));
-            ::DeleteDC(found->second);
-            m_measureDCs.erase(found);
-        }
-        ::DeleteObject(hFont);
-        m_nDeletions++;
-    }
-    state.aFaceFonts.clear();
-}
-
-BOOL CFontFallback::HasFont(HFONT hFont) const
-{
-    for (const FONT_STATE& state : m_states)
-    {
-        for (HFONT hFace : state.aFaceFonts)
-        {
-            if (hFace == hFont && hFont != NULL)
-                return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-// The measuring DC of hFont, which keeps it selected; NULL when it cannot be made.
+// The face DC with hFont selected; the font stays the cache's. NULL when there is no DC.
 HDC CFontFallback::MeasureDC(HFONT hFont)
 {
-    auto found = m_measureDCs.find(hFont);
-    if (found != m_measureDCs.end())
-        return found->second;
-    HDC hDC = ::CreateCompatibleDC(NULL);
-    if (hDC == NULL)
+    if (m_hFaceDC == NULL || hFont == NULL)
         return NULL;
-    ::SelectObject(hDC, hFont);
-    m_measureDCs[hFont] = hDC;
-    return hDC;
+    ::SelectObject(m_hFaceDC, hFont);
+    return m_hFaceDC;
 }
 
 // A piece in its font: the selected one in hDC, a face font in the measuring DC.
 SIZE CFontFallback::MeasurePiece(HDC hDC, const WCHAR* psz, const PIECE& piece)
 {
     SIZE size = { 0, 0 };
-    HDC hMeasureDC = piece.nFace == FACE_SELECTED ? hDC : MeasureDC(m_states.back().aFaceFonts[piece.nFace]);
+    HDC hMeasureDC = piece.nFace == FACE_SELECTED ? hDC : MeasureDC(FaceFont(m_states.back(), piece.nFace));
     if (hMeasureDC == NULL)
         return size;
     std::vector<WORD> aGlyphs;
@@ -98,12 +62,12 @@ void CFontFallback::DrawPiece(HDC hDC, int x, int y, const WCHAR* psz, int n, co
         nOptions = ETO_CLIPPED | (::GetBkMode(hDC) == OPAQUE ? ETO_OPAQUE : 0);
     std::vector<WORD> aGlyphs;
     if (HasSurrogates(psz, n) && ShapeGlyphs(hDC, psz, n, aGlyphs))
-        CPaintRecord::ExtText(m_pRecord, hDC, x, y, nOptions | ETO_GLYPH_INDEX, pCell, (LPCWSTR)aGlyphs.data(),
+        ::ExtTextOutW(hDC, x, y, nOptions | ETO_GLYPH_INDEX, pCell, (LPCWSTR)aGlyphs.data(),
                                  (UINT)aGlyphs.size(), NULL);
     else if (pCell != NULL)
-        CPaintRecord::ExtText(m_pRecord, hDC, x, y, nOptions, pCell, psz, n, NULL);
+        ::ExtTextOutW(hDC, x, y, nOptions, pCell, psz, n, NULL);
     else
-        CPaintRecord::Text(m_pRecord, hDC, x, y, psz, n);
+        ::TextOutW(hDC, x, y, psz, n);
 }
 
 BOOL CFontFallback::HasSurrogates(const WCHAR* psz, int n)
@@ -147,9 +111,9 @@ BOOL CFontFallback::ShapeGlyphs(HDC hDC, const WCHAR* psz, int n, std::vector<WO
 
 void CFontFallback::Reset()
 {
-    for (FONT_STATE& state : m_states)
-        DeleteFonts(state);
     m_states.clear();
+    if (m_hFaceDC != NULL)
+        ::SelectObject(m_hFaceDC, ::GetStockObject(SYSTEM_FONT));
     m_hSelected = NULL;
 }
 
@@ -196,21 +160,16 @@ void CFontFallback::UseSelectedFont(HDC hDC)
         return;
     }
     if (m_states.size() >= MAX_STATES)
-    {
-        DeleteFonts(m_states.front());
         m_states.erase(m_states.begin());
-    }
     FONT_STATE state;
     state.lf = lf;
     TEXTMETRICW tm;
     BOOL bMetrics = ::GetTextMetricsW(hDC, &tm);
     state.nAscent = bMetrics ? tm.tmAscent : 0;
     state.nHeight = bMetrics ? tm.tmHeight : 0;
-    int nFaces = 0;
-    while (m_apszFaces[nFaces] != NULL)
-        nFaces++;
-    state.aFaceFonts.assign(nFaces, (HFONT)NULL);
-    state.aFaceAscents.assign(nFaces, 0);
+    LONG nHeight = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    LONG nWidth = lf.lfWidth < 0 ? -lf.lfWidth : lf.lfWidth;
+    state.bCovers = (lf.lfHeight == 0 || nHeight >= MIN_COVERED_SIZE) && (lf.lfWidth == 0 || nWidth >= MIN_COVERED_SIZE);
     m_states.push_back(std::move(state));
 }
 
@@ -242,22 +201,24 @@ BOOL CFontFallback::HasGlyph(HDC hDC, const WCHAR* pszUnits, int nUnits)
     return bProps && nGlyphs == 1 && aGlyphs[0] != props.wgDefault && aGlyphs[0] != 0;
 }
 
+LOGFONTW CFontFallback::FaceLogFont(const FONT_STATE& state, int nFace) const
+{
+    LOGFONTW lf = state.lf;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    ZeroMemory(lf.lfFaceName, sizeof(lf.lfFaceName));
+    lstrcpynW(lf.lfFaceName, m_apszFaces[nFace], LF_FACESIZE);
+    return lf;
+}
+
 HFONT CFontFallback::FaceFont(FONT_STATE& state, int nFace)
 {
-    if (state.aFaceFonts[nFace] == NULL)
-    {
-        LOGFONTW lf = state.lf;
-        lf.lfCharSet = DEFAULT_CHARSET;
-        lstrcpynW(lf.lfFaceName, m_apszFaces[nFace], LF_FACESIZE);
-        HFONT hFont = ::CreateFontIndirectW(&lf);
-        if (hFont == NULL)
-            return NULL;
-        TEXTMETRICW tm;
-        HDC hMeasureDC = MeasureDC(hFont);
-        state.aFaceAscents[nFace] = hMeasureDC != NULL && ::GetTextMetricsW(hMeasureDC, &tm) ? tm.tmAscent : state.nAscent;
-        state.aFaceFonts[nFace] = hFont;
-    }
-    return state.aFaceFonts[nFace];
+    return m_cache.Handle(m_cache.Find(FaceLogFont(state, nFace)));
+}
+
+int CFontFallback::FaceAscent(FONT_STATE& state, int nFace)
+{
+    CMarkupFontCache::FONT& font = m_cache.Find(FaceLogFont(state, nFace));
+    return font.bMade ? font.tm.tmAscent : state.nAscent;
 }
 
 // TRUE for a character of the ANSI code page: text set through the ANSI calls holds nothing else.
@@ -280,7 +241,7 @@ int CFontFallback::Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUni
     if (found != state.choices.end())
         return found->second;
     int nChoice = FACE_SELECTED;
-    if (!IsAnsiCharacter(pszUnits, nUnits) && !HasGlyph(hDC, pszUnits, nUnits))
+    if (state.bCovers && !IsAnsiCharacter(pszUnits, nUnits) && !HasGlyph(hDC, pszUnits, nUnits))
     {
         for (int nFace = 0; m_apszFaces[nFace] != NULL; nFace++)
         {
@@ -455,10 +416,10 @@ void CFontFallback::Draw(HDC hDC, int x, int y, const WCHAR* psz, int n)
         Split(hDC, psz, n, aPieces);
     if (IsPlain(psz, n, aPieces))
     {
-        CPaintRecord::Text(m_pRecord, hDC, x, y, psz, n);
+        ::TextOutW(hDC, x, y, psz, n);
         return;
     }
-    const FONT_STATE& state = m_states.back();
+    FONT_STATE& state = m_states.back();
     HFONT hSelected = m_hSelected;
     for (const PIECE& piece : aPieces)
     {
@@ -470,10 +431,10 @@ void CFontFallback::Draw(HDC hDC, int x, int y, const WCHAR* psz, int n)
         else
         {
             RECT rcCell = { x, y, x + cx, y + state.nHeight };
-            CPaintRecord::Select(m_pRecord, hDC, state.aFaceFonts[piece.nFace]);
-            DrawPiece(hDC, x, y + state.nAscent - state.aFaceAscents[piece.nFace], psz + piece.nStart, piece.nLength,
-                      &rcCell);
-            CPaintRecord::Select(m_pRecord, hDC, hSelected);
+            int nAscent = FaceAscent(state, piece.nFace);
+            ::SelectObject(hDC, FaceFont(state, piece.nFace));
+            DrawPiece(hDC, x, y + state.nAscent - nAscent, psz + piece.nStart, piece.nLength, &rcCell);
+            ::SelectObject(hDC, hSelected);
         }
         x += cx;
     }

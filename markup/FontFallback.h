@@ -6,32 +6,30 @@
 #include <unordered_map>
 #include <vector>
 
-class CPaintRecord;
+class CMarkupFontCache;
 
 // Text is measured and drawn in the font selected into the DC. A character that font has no
 // glyph for is drawn in the first face of a fixed list that has one, at the same size and style
 // and on the same baseline; a character no face has stays in the selected font (one outside the
 // BMP goes to a face that draws it as one missing glyph). Characters of the
 // ANSI code page always stay in the selected font (ANSI text draws as it always did), and text
-// without any character at or above U+00A0 goes to the platform in one call.
+// without any character at or above U+00A0 goes to the platform in one call. The face fonts come
+// from the thread's font cache; one DC of its own measures them.
 class CFontFallback
 {
 public:
-    CFontFallback();
+    explicit CFontFallback(CMarkupFontCache& cache);
     ~CFontFallback();
 
     SIZE Measure(HDC hDC, const WCHAR* psz, int n);
     void Draw(HDC hDC, int x, int y, const WCHAR* psz, int n);
     // TRUE when the text is measured and drawn in the selected font alone, in one call.
     BOOL IsInSelectedFont(HDC hDC, const WCHAR* psz, int n);
-    // Deletes the fallback fonts and forgets every choice.
+    // Forgets every choice.
     void Reset();
-    // Draw also adds its calls to the record while it records (NULL: to none).
-    void SetRecord(CPaintRecord* pRecord) { m_pRecord = pRecord; }
-    // TRUE when hFont is one of the fallback fonts made and kept.
-    BOOL HasFont(HFONT hFont) const;
-    // How many fallback fonts were deleted so far: while it stays, every font kept is the same.
-    int GetDeletions() const { return m_nDeletions; }
+    // Below this many pixels no covering face is used: the platform's metrics of some faces
+    // divide by zero at such sizes, and a glyph of a pixel or two shows nothing anyway.
+    enum { MIN_COVERED_SIZE = 4 };
 
     // The face names tried, in order, ending with NULL.
     static const WCHAR* const m_apszFaces[];
@@ -49,27 +47,22 @@ protected:
     {
         DWORD dwChecked = 0, dwHas = 0;  // one bit per face index
     };
-    // What is known for one description of the selected font: the fallback fonts made at its
-    // size and style, and the face chosen for each character met so far.
+    // What is known for one description of the selected font: the face chosen for each
+    // character met so far, and which faces have which characters.
     struct FONT_STATE
     {
         LOGFONTW lf;
         int nAscent, nHeight;                       // of the selected font itself
-        std::vector<HFONT> aFaceFonts;              // by face index; NULL until made
-        std::vector<int> aFaceAscents;
+        BOOL bCovers;                               // covering faces are used at its size
         std::unordered_map<DWORD, int> choices;     // code point -> first face that has it, or FACE_SELECTED
         std::unordered_map<DWORD, COVERAGE> coverage;  // code point -> the faces asked, and those that have it
     };
-    enum { MAX_STATES = 16 };  // as many as a pass keeps run fonts
+    enum { MAX_STATES = 64 };
 
+    CMarkupFontCache& m_cache;         // where the face fonts are kept
     std::vector<FONT_STATE> m_states;  // the most recently used last
     HFONT m_hSelected;                 // the selected font of the text being split
-    // Fallback pieces are measured in memory DCs of their own, one for each face font, which keeps
-    // it selected: selecting fonts into the paint DC back and forth costs more than the measuring,
-    // and the platform lets go of a font selected into no DC, to realize it again at its next use.
-    std::unordered_map<HFONT, HDC> m_measureDCs;
-    CPaintRecord* m_pRecord;           // where Draw's calls are recorded too, or NULL
-    int m_nDeletions;                  // fallback fonts deleted so far
+    HDC m_hFaceDC;                     // measures pieces in face fonts (memory DC, screen-compatible)
 
     static BOOL MayNeedFallback(const WCHAR* psz, int n);
     static BOOL IsJoiner(WCHAR ch);
@@ -80,9 +73,10 @@ protected:
     void UseSelectedFont(HDC hDC);
     void Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& aPieces);
     int Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
+    LOGFONTW FaceLogFont(const FONT_STATE& state, int nFace) const;
     HFONT FaceFont(FONT_STATE& state, int nFace);
+    int FaceAscent(FONT_STATE& state, int nFace);
     BOOL FaceCovers(int nFace, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
-    void DeleteFonts(FONT_STATE& state);
     HDC MeasureDC(HFONT hFont);
     SIZE MeasurePiece(HDC hDC, const WCHAR* psz, const PIECE& piece);
     static BOOL HasGlyph(HDC hDC, const WCHAR* pszUnits, int nUnits);

@@ -116,17 +116,43 @@ LRESULT CMarkupStatic::OnFocusCueChange(WPARAM /*wParam*/, LPARAM /*lParam*/)
     return lResult;
 }
 
-// A new text starts again at its first link, with no link followed yet. The static class below
-// may draw the new text itself, as plain text, at once (and ask for no paint): the control is
-// invalidated so that its own paint replaces that.
+// A new text starts again at its first link, with no link followed yet and the cursor over none.
+// The static class below may draw the new text itself, as plain text, at once (and ask for no
+// paint): the control is invalidated so that its own paint replaces that.
 LRESULT CMarkupStatic::OnSetText(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     LRESULT lResult = Default();
-    m_bPassTextRead = FALSE;
-    m_bTextRead = FALSE;
-    m_record.Discard();  // the calls drew the old text
+    ForgetText();
     m_nFocusLink = 0;
+    m_bOnLink = FALSE;
     m_aVisitedTargets.RemoveAll();
     Invalidate(TRUE);
     return lResult;
+}
+
+// A new window font: the static class keeps it (and may draw the raw text with it); the text is
+// laid out in it at the next paint.
+LRESULT CMarkupStatic::OnSetFont(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    LRESULT lResult = Default();
+    Invalidate(TRUE);
+    return lResult;
+}
+
+// A new width wraps the text anew, and a new height decides anew which lines fit: all of it is
+// repainted, not only the strip the system would (the static class's windows do not redraw on a
+// change of size).
+LRESULT CMarkupStatic::OnSize(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    LRESULT lResult = Default();
+    Invalidate(TRUE);
+    return lResult;
+}
+
+// WM_SYSCOLORCHANGE and WM_ENABLE: the static class would draw the window text as plain text at
+// once; the control paints itself instead.
+LRESULT CMarkupStatic::OnRedrawOnly(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    Invalidate(TRUE);
+    return 0;
 }

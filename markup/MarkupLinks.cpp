@@ -28,123 +28,67 @@ CString ToAnsi(const CString& strUtf8)
 }
 }  // namespace
 
-#include <algorithm>
-
-// Index of the first hot spot (in recording order) that holds the screen point, or -1. The point
-// is taken into client coordinates once, and only spots that can hold it are looked at: with the
-// spots in order of their tops, and of their lefts along each line, those of a line or two and
-// whose left is not right of the point. Spots left unmeasured are measured first when the point
-// may lie in one of them.
-int CMarkupStatic::FindLinkAt(POINT ptScreen)
-{
-    if (m_aLinkRects.GetSize() == 0)
-        return -1;
-    POINT pt = ptScreen;
-    ScreenToClient(&pt);
-    MeasureSpotsAt(pt);
-    SortLinks();
-    auto itOrder = m_anLinkOrder.begin();
-    // Places before nEnd hold the spots whose top is at or above the point.
-    int nEnd = (int)(std::upper_bound(itOrder, m_anLinkOrder.end(), pt.y,
-                                      [this](LONG y, int nLink) { return y < HotSpot(nLink).top; }) - itOrder);
-    int nFound = -1;
-    for (int i = nEnd - 1; i >= 0 && m_anLinkReach[i] > pt.y; i = m_anLinkLineStart[i] - 1)
-    {
-        // The line of spots with this top, from its start to i: those whose left is not right of
-        // the point, back to where none before reaches right of it.
-        int nStart = m_anLinkLineStart[i];
-        int j = (int)(std::upper_bound(itOrder + nStart, itOrder + i + 1, pt.x,
-                                       [this](LONG x, int nLink) { return x < HotSpot(nLink).left; }) - itOrder) - 1;
-        for (; j >= nStart && m_anLinkRightReach[j] > pt.x; j--)
-        {
-            int nLink = m_anLinkOrder[j];
-            if ((nFound < 0 || nLink < nFound) && ::PtInRect(&HotSpot(nLink), pt))
-                nFound = nLink;
-        }
-    }
-    return nFound;
-}
-
+// The link under the point (client coordinates): the layout is laid out down to it. A point of
+// the client area needs only the lines laid out so far below it.
 int CMarkupStatic::HitTestLink(POINT ptClient)
 {
-    POINT pt = ptClient;
-    ClientToScreen(&pt);
-    int nSpot = FindLinkAt(pt);
-    if (nSpot < 0)
+    if (GetLinkCount() == 0)
         return -1;
-    for (int i = 0; i < GetLinkCount(); i++)
-    {
-        if (m_aLinks[i].strTarget == m_aLinkURLs[nSpot])
-            return i;
-    }
-    return -1;
+    CMarkupLayout& layout = WindowLayout();
+    RECT rcClient;
+    GetClientRect(&rcClient);
+    BOOL bInClient = ::PtInRect(&rcClient, ptClient);
+    if (bInClient)
+        layout.LayOutDownTo(ptClient.y + 1);
+    return layout.HitTest(ptClient, bInClient);
 }
 
-const RECT& CMarkupStatic::HotSpot(int nLink) const
+int CMarkupStatic::FindLinkAt(POINT ptScreen)
 {
-    return *static_cast<const RECT*>(m_aLinkRects[nLink]);
+    POINT pt = ptScreen;
+    ScreenToClient(&pt);
+    return HitTestLink(pt);
 }
 
-// Orders the hot spots by top, and by left among equal tops, once after a paint recorded them.
-void CMarkupStatic::SortLinks()
+// The hand shows while the cursor is over a link of this window: the system asks the window under
+// the cursor for its cursor (WM_SETCURSOR), so no other window's link can show it. Leaving a link
+// repaints the control once.
+void CMarkupStatic::OnMouseMove(UINT /*nFlags*/, CPoint point)
 {
-    if (m_bLinkOrderValid)
-        return;
-    int nLinks = m_aLinkRects.GetSize();
-    m_anLinkOrder.resize(nLinks);
-    for (int i = 0; i < nLinks; i++)
-        m_anLinkOrder[i] = i;
-    std::stable_sort(m_anLinkOrder.begin(), m_anLinkOrder.end(), [this](int a, int b) {
-        const RECT& rcA = HotSpot(a);
-        const RECT& rcB = HotSpot(b);
-        return rcA.top != rcB.top ? rcA.top < rcB.top : rcA.left < rcB.left;
-    });
-    m_anLinkReach.resize(nLinks);
-    m_anLinkRightReach.resize(nLinks);
-    m_anLinkLineStart.resize(nLinks);
-    LONG nReach = LONG_MIN;
-    for (int i = 0; i < nLinks; i++)
+    if (!m_bTrackingMouse)
     {
-        const RECT& rc = HotSpot(m_anLinkOrder[i]);
-        BOOL bNewLine = i == 0 || rc.top != HotSpot(m_anLinkOrder[i - 1]).top;
-        m_anLinkLineStart[i] = bNewLine ? i : m_anLinkLineStart[i - 1];
-        m_anLinkRightReach[i] = bNewLine ? rc.right : std::max(m_anLinkRightReach[i - 1], rc.right);
-        nReach = std::max(nReach, rc.bottom);
-        m_anLinkReach[i] = nReach;
+        TRACKMOUSEEVENT tme = { sizeof(tme), TME_LEAVE, m_hWnd, 0 };
+        m_bTrackingMouse = ::TrackMouseEvent(&tme);
     }
-    m_bLinkOrderValid = TRUE;
+    SetHoverLink(HitTestLink(point));
 }
 
-// Every 80 ms while links are shown: the hand over a link, the saved cursor and a repaint on leaving.
-void CMarkupStatic::OnTimer(UINT_PTR /*nIDEvent*/)
+LRESULT CMarkupStatic::OnMouseLeave(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    if (m_aLinkRects.GetSize() == 0)
-        return;
+    m_bTrackingMouse = FALSE;
+    SetHoverLink(-1);
+    return 0;
+}
 
-    POINT pt;
-    ::GetCursorPos(&pt);
-    m_bOnLink = FALSE;
-    if (m_hLinkCursor != NULL && FindLinkAt(pt) >= 0)
-    {
-        HCURSOR hPrevious = ::SetCursor(m_hLinkCursor);
-        if (m_hPrevCursor == NULL)
-            m_hPrevCursor = hPrevious;
-        m_bOnLink = TRUE;
-    }
-    if (!m_bOnLink && m_hPrevCursor != NULL)
-    {
-        ::SetCursor(m_hPrevCursor);
-        m_hPrevCursor = NULL;
+void CMarkupStatic::SetHoverLink(int nLink)
+{
+    BOOL bOnLink = nLink >= 0 && m_hLinkCursor != NULL;
+    if (bOnLink)
+        ::SetCursor(m_hLinkCursor);
+    BOOL bLeft = m_bOnLink && !bOnLink;
+    m_bOnLink = bOnLink;
+    if (bLeft)
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    }
-    Default();
 }
 
-// Over a link the class cursor must not replace the hand.
+// Over a link the hand, instead of the class cursor.
 BOOL CMarkupStatic::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (m_bOnLink)
-        return FALSE;
+    if (m_bOnLink && nHitTest == HTCLIENT)
+    {
+        ::SetCursor(m_hLinkCursor);
+        return TRUE;
+    }
     return CStatic::OnSetCursor(pWnd, nHitTest, message);
 }
 
@@ -155,8 +99,8 @@ void CMarkupStatic::OnClicked()
     int nLink = FindLinkAt(pt);
     if (nLink < 0)
         return;
-    // A copy: the shell may pump messages, and a repaint empties and refills the link list.
-    CString strTarget = m_aLinkURLs[nLink];
+    // A copy: the link goes with the text, which the command may replace.
+    CString strTarget = m_doc.m_aLinks[nLink].strTarget;
     GotoLink(strTarget, SW_SHOW);
 }
 

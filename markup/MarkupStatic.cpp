@@ -1,15 +1,22 @@
-// MarkupStatic.cpp: CMarkupStatic construction, reset, set-up when attached, and the setters
+// MarkupStatic.cpp: CMarkupStatic construction, reset, set-up when attached, the setters, and the
+// document and layout every paint, click and reader reads
 #include "MarkupStatic.h"
 #include "ColorText.h"
+#include "MarkupFonts.h"
 #include "Utf8Text.h"
 #include <vector>
 #include "AccessibleControl.h"
+
+#ifndef WM_MOUSELEAVE
+#define WM_MOUSELEAVE 0x02A3
+#endif
 
 BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
     ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
-    ON_WM_TIMER()
+    ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
     ON_WM_SETCURSOR()
     ON_WM_DESTROY()
     ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
@@ -19,6 +26,10 @@ BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_MESSAGE(WM_KILLFOCUS, OnKillFocus)
     ON_MESSAGE(WM_UPDATEUISTATE, OnFocusCueChange)
     ON_MESSAGE(WM_SETTEXT, OnSetText)
+    ON_MESSAGE(WM_SETFONT, OnSetFont)
+    ON_MESSAGE(WM_SIZE, OnSize)
+    ON_MESSAGE(WM_SYSCOLORCHANGE, OnRedrawOnly)
+    ON_MESSAGE(WM_ENABLE, OnRedrawOnly)
     ON_MESSAGE(WM_GETOBJECT, OnGetObject)
     ON_REGISTERED_MESSAGE(WM_ACC_DEFAULT_ACTION, OnAccDefaultAction)
 END_MESSAGE_MAP()
@@ -27,34 +38,26 @@ CMarkupStatic::CMarkupStatic()
 {
     ZeroMemory(&m_lf, sizeof(m_lf));
     m_bUseLogFont = FALSE;
-    m_hLinkCursor = NULL;
     m_paAppCommands = NULL;
     m_nAppCommands = 0;
-    m_bTextRead = FALSE;
     m_nFocusLink = 0;
     m_pAccessible = NULL;
     m_bHasFocus = FALSE;
+    m_bTrackingMouse = FALSE;
     m_nLeftMargin = m_nRightMargin = 0;
-    m_nCurrentY = 0;
-    ZeroMemory(&m_lfRunFontsBase, sizeof(m_lfRunFontsBase));
-    ZeroMemory(&m_runFontsDC, sizeof(m_runFontsDC));
-    m_bLinkOrderValid = FALSE;
-    ForgetDeferredSpots();
-    m_bPassTextRead = FALSE;
-    ZeroMemory(&m_replayKey, sizeof(m_replayKey));
-    m_nReplays = 0;
-    m_fallback.SetRecord(&m_record);
-    m_aLinkRects.SetSize(0);
-    m_aLinkURLs.SetSize(0);
+    m_bDocValid = FALSE;
+    m_bLinkRectsValid = FALSE;
+    ZeroMemory(&m_lfDocBase, sizeof(m_lfDocBase));
     m_hLinkCursor = AfxLoadHandCursor();
     InitEntityCodes();
     ResetState();
+    CMarkupFontCache::AddUser();
 }
 
 CMarkupStatic::~CMarkupStatic()
 {
     CAccessibleControl::Release(m_pAccessible);
-    ResetState();  // m_font then owns the one font left, and deletes it
+    ResetState();
     if (m_hLinkCursor != NULL)
     {
         ::DestroyCursor(m_hLinkCursor);
@@ -62,6 +65,8 @@ CMarkupStatic::~CMarkupStatic()
     }
     delete[] m_paAppCommands;
     m_paAppCommands = NULL;
+    ForgetText();
+    CMarkupFontCache::RemoveUser();
 }
 
 void CMarkupStatic::InitEntityCodes()
@@ -74,47 +79,32 @@ void CMarkupStatic::ResetState()
 {
     m_crBackground = ::GetSysColor(COLOR_WINDOW);
     m_crText = ::GetSysColor(COLOR_WINDOWTEXT);
-    m_nUnderline = m_nBold = m_nItalic = m_nStrikeOut = 0;
-    m_nSubscript = m_nSuperscript = m_nHorizontalRules = 0;
-    m_nRuleSize = 2;
-    m_bTimerRunning = m_bOnLink = m_bInAnchor = m_bLineBreakRun = FALSE;
-    m_hPrevCursor = NULL;
-    RemoveLinks();
-    EmptyRunFonts();
+    m_bOnLink = FALSE;
 }
 
-void CMarkupStatic::RemoveLinks()
+// The document and its layout go with the text they were made from; the memory a long text took
+// is given back.
+void CMarkupStatic::ForgetText()
 {
-    for (int i = 0; i < m_aLinkRects.GetSize(); i++)
-        delete static_cast<RECT*>(m_aLinkRects[i]);
-    m_aLinkRects.SetSize(0);
-    m_aLinkURLs.SetSize(0);
-    m_bLinkOrderValid = FALSE;
-    ForgetDeferredSpots();
-    m_aLinks.clear();
-    m_strReadText.Empty();
-    m_aRunLines.clear();
+    m_doc.Clear();
+    m_bDocValid = FALSE;
+    m_layout.Clear();
+    m_bLinkRectsValid = FALSE;
 }
 
 void CMarkupStatic::PreSubclassWindow()
 {
-    ::SetWindowLongA(m_hWnd, GWL_STYLE, ::GetWindowLongA(m_hWnd, GWL_STYLE) | SS_NOTIFY);
+    // SS_NOTIFY: clicks and the mouse come to the control. SS_NOPREFIX: an '&' of the text is no
+    // dialog mnemonic (the static class would take the character after it as one).
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, ::GetWindowLongA(m_hWnd, GWL_STYLE) | SS_NOTIFY | SS_NOPREFIX);
     CStatic::PreSubclassWindow();
     m_bHasFocus = ::GetFocus() == m_hWnd;
-
-    LOGFONT lf;
-    AfxGetWindowLogFont(m_hWnd, &lf);
-    m_font.DeleteObject();
-    m_font.CreateFontIndirect(&lf);
 }
 
 void CMarkupStatic::OnDestroy()
 {
-    if (m_bTimerRunning)
-        KillTimer(HOVER_TIMER_ID);
-    m_bTimerRunning = FALSE;
-    EmptyRunFonts();
     CAccessibleControl::Release(m_pAccessible);
+    ForgetText();
     CStatic::OnDestroy();
 }
 
@@ -123,7 +113,7 @@ void CMarkupStatic::SetWindowText(LPCTSTR lpszString)
     ResetState();
     CStatic::SetWindowText(lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    GetLinkCount();  // reads a text that was not painted, for the tab stop
+    UpdateTabStop();
 }
 
 void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
@@ -132,19 +122,30 @@ void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
     AfxUseUnicodeText(m_hWnd);
     ::SetWindowTextW(m_hWnd, lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    GetLinkCount();  // reads a text that was not painted, for the tab stop
+    UpdateTabStop();
 }
 
-// The window's text in UTF-8, its entities replaced: the text every pass parses. A window keeps
-// its text as Unicode: an ANSI text set through the ANSI calls reads back as the window converted
-// it, with the ANSI code page. It is read without a message, which would pass the ANSI procedures
-// of the class library and lose what the ANSI code page cannot hold; and only once after each
-// WM_SETTEXT, since a long text takes time to copy and to search for entities.
-const CString& CMarkupStatic::GetPassText()
+// The window's font, or the stock system font when the window has none; m_lf once set. The face
+// name is zero-padded, so that descriptions compare as bytes.
+void CMarkupStatic::GetBaseLogFont(LOGFONTW* pLogFont)
 {
-    if (m_bPassTextRead)
-        return m_strPassText;
-    // The length message gives the size to start with; the text itself decides.
+    LOGFONT lf;
+    if (m_bUseLogFont)
+        lf = m_lf;
+    else
+        AfxGetWindowLogFont(m_hWnd, &lf);
+    ZeroMemory(pLogFont, sizeof(*pLogFont));
+    memcpy(pLogFont, &lf, offsetof(LOGFONTW, lfFaceName));
+    ::MultiByteToWideChar(CP_ACP, 0, lf.lfFaceName, (int)strnlen(lf.lfFaceName, LF_FACESIZE), pLogFont->lfFaceName,
+                          LF_FACESIZE - 1);
+}
+
+// The window's text in UTF-8, its entities replaced. A window keeps its text as Unicode: an ANSI
+// text set through the ANSI calls reads back as the window converted it. It is read without a
+// message, which would pass the ANSI procedures of the class library and lose what the ANSI code
+// page cannot hold.
+CString CMarkupStatic::ReadPassText()
+{
     std::vector<WCHAR> buffer(::GetWindowTextLengthW(m_hWnd) + 2);
     int nLength;
     for (;;)
@@ -155,9 +156,104 @@ const CString& CMarkupStatic::GetPassText()
         buffer.resize(buffer.size() * 2);
     }
     std::string str = Utf16ToUtf8(buffer.data(), nLength > 0 ? nLength : 0);
-    m_strPassText = ReplaceEntities(CString(str.data(), (int)str.size()));
-    m_bPassTextRead = TRUE;
-    return m_strPassText;
+    return ReplaceEntities(CString(str.data(), (int)str.size()));
+}
+
+// The window text parsed, again after every WM_SETTEXT and when the base font changed.
+CMarkupDocument& CMarkupStatic::Document()
+{
+    LOGFONTW lfBase;
+    GetBaseLogFont(&lfBase);
+    if (!m_bDocValid || memcmp(&lfBase, &m_lfDocBase, sizeof(lfBase)) != 0)
+    {
+        ForgetText();
+        if (m_hWnd != NULL)
+            m_doc.Parse(ReadPassText(), lfBase);
+        m_lfDocBase = lfBase;
+        m_bDocValid = TRUE;
+    }
+    return m_doc;
+}
+
+// What the layout for hDC depends on; the screen's resolution when there is no DC.
+MARKUP_LAYOUT_INPUT CMarkupStatic::MakeLayoutInput(HDC hDC)
+{
+    MARKUP_LAYOUT_INPUT input;
+    ZeroMemory(&input, sizeof(input));
+    RECT rc = { 0, 0, 0, 0 };
+    if (m_hWnd != NULL)
+        ::GetClientRect(m_hWnd, &rc);
+    input.nClientWidth = rc.right;
+    input.nLeftMargin = m_nLeftMargin;
+    input.nRightMargin = m_nRightMargin;
+    GetBaseLogFont(&input.lfBase);
+    HDC hScreen = hDC == NULL ? ::GetDC(NULL) : NULL;
+    input.nLogPixelsX = ::GetDeviceCaps(hDC != NULL ? hDC : hScreen, LOGPIXELSX);
+    input.nLogPixelsY = ::GetDeviceCaps(hDC != NULL ? hDC : hScreen, LOGPIXELSY);
+    if (hScreen != NULL)
+        ::ReleaseDC(NULL, hScreen);
+    return input;
+}
+
+// The window's layout, made anew when anything it depends on changed.
+CMarkupLayout& CMarkupStatic::WindowLayout()
+{
+    CMarkupDocument& doc = Document();
+    MARKUP_LAYOUT_INPUT input = MakeLayoutInput(NULL);
+    if (!m_layout.IsFor(&doc, input))
+    {
+        m_layout.Reset(&doc, input);
+        m_bLinkRectsValid = FALSE;
+    }
+    return m_layout;
+}
+
+// The control is a tab stop exactly while it has a link; the focused link is one that exists.
+void CMarkupStatic::UpdateTabStop()
+{
+    if (m_hWnd == NULL)
+        return;
+    int nLinks = GetLinkCount();
+    if (m_nFocusLink >= nLinks)
+        m_nFocusLink = nLinks - 1;
+    if (m_nFocusLink < 0)
+        m_nFocusLink = 0;
+    DWORD dwStyle = GetStyle();
+    DWORD dwWanted = nLinks > 0 ? (dwStyle | WS_TABSTOP) : (dwStyle & ~WS_TABSTOP);
+    if (dwWanted != dwStyle)
+        ::SetWindowLongA(m_hWnd, GWL_STYLE, (LONG)dwWanted);
+}
+
+const CString& CMarkupStatic::GetReadText()
+{
+    return Document().m_strReadText;
+}
+
+int CMarkupStatic::GetLinkCount()
+{
+    return (int)Document().m_aLinks.size();
+}
+
+// The link with the rectangles of its lines: reading the links lays the whole text out.
+const CMarkupStatic::LINK* CMarkupStatic::GetLink(int nLink)
+{
+    if (nLink < 0 || nLink >= GetLinkCount())
+        return NULL;
+    CMarkupLayout& layout = WindowLayout();
+    if (!m_bLinkRectsValid)
+    {
+        std::vector<std::vector<RECT>> aRects;
+        layout.GetLinkRects(aRects);
+        for (size_t i = 0; i < aRects.size() && i < m_doc.m_aLinks.size(); i++)
+            m_doc.m_aLinks[i].aRects.swap(aRects[i]);
+        m_bLinkRectsValid = TRUE;
+    }
+    return &m_doc.m_aLinks[nLink];
+}
+
+int CMarkupStatic::GetFocusLink()
+{
+    return GetLinkCount() > 0 ? m_nFocusLink : -1;
 }
 
 COLORREF CMarkupStatic::SetBkColor(COLORREF crColor)

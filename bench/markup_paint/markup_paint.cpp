@@ -7,9 +7,11 @@
 // The Unicode case is the 10 KB case in Greek, set with the wide setter: its letters are not in the
 // font (Tahoma), so every one is drawn in a covering face; its ratio to the ANSI case is printed.
 // With --profile it then shows, per markup case, where the time of a repaint goes.
+// The figures of MoreFigures.cpp follow; --only-new prints them alone.
 #include "afxwin.h"
 #include "MarkupStatic.h"
 #include "PaintProfile.h"
+#include "MoreFigures.h"
 #include "Utf8Text.h"
 #include <richedit.h>
 #include <algorithm>
@@ -143,28 +145,20 @@ std::string ToRtf(const std::string& markup)
     return rtf + "}";
 }
 
-// The control with its entity replacement and word layout open to the profile.
+// The control with its entity replacement open to the profile.
 class CMarkupProbe : public CMarkupStatic
 {
 public:
     using CMarkupStatic::ReplaceEntities;
 
-    int LinkCount() const { return (int)m_aLinkRects.GetSize(); }
-    // The next repaint runs the whole pass instead of issuing the last pass's calls again.
-    void ForgetKeptCalls() { m_record.Discard(); }
-
-    // Runs the word layout alone on lines that take each of its ways of measuring, so that the
-    // profile knows its measurements from those of the link hot spots.
-    void TeachWordLayout()
+    int LinkCount() { return GetLinkCount(); }
+    // The next repaint lays the text out again (the text stays parsed).
+    void ForgetKeptCalls()
     {
-        CClientDC dcWindow(this);
-        CPaintProfile::LearnWordLayout(TRUE);
-        RECT rc = { 0, 0, 60, 400 };
-        m_nCurrentY = 0;
-        DrawRun(dcWindow.m_hDC, "two words and a longer line of words that wraps", rc, 0);
-        DrawRun(dcWindow.m_hDC, "   averyveryverylongword", rc, 20);  // leading spaces alone on a line
-        CPaintProfile::LearnWordLayout(FALSE);
+        m_layout.Clear();
+        m_bLinkRectsValid = FALSE;
     }
+    void TeachWordLayout() {}
 };
 
 class CHostWnd : public CWnd
@@ -409,12 +403,23 @@ std::string NestedTags(size_t nBytes)
     return text;
 }
 
+bool HasSwitch(int argc, char** argv, const char* pszSwitch)
+{
+    for (int i = 1; i < argc; i++)
+    {
+        if (strcmp(argv[i], pszSwitch) == 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     theApp.InitApplication(::GetModuleHandleA(NULL));
-    bool bProfile = argc > 1 && strcmp(argv[1], "--profile") == 0;
+    bool bProfile = HasSwitch(argc, argv, "--profile");
+    bool bOnlyNew = HasSwitch(argc, argv, "--only-new");
     if (bProfile && !CPaintProfile::Install())
         return 1;
     LPCTSTR lpszRichEdit = "RICHEDIT50W";
@@ -432,6 +437,15 @@ int main(int argc, char** argv)
     lf.lfHeight = -13;
     lstrcpyA(lf.lfFaceName, "Tahoma");
     HFONT hFont = ::CreateFontIndirectA(&lf);
+    const MORE_FIGURES_INPUT more = { hFont, lpszRichEdit, s_szEveryTag, s_szEveryTagGreek, ToRtf, StripTags };
+    if (bOnlyNew)
+    {
+        wnd.ShowWindow(SW_HIDE);
+        RunMoreFigures(more);
+        ::DeleteObject(hFont);
+        wnd.DestroyWindow();
+        return 0;
+    }
 
     // The aims: the markup control against the plain STATIC (sample tip) and against RichEdit.
     struct CASE
@@ -546,6 +560,9 @@ int main(int argc, char** argv)
     int nLinks = 0;
     double dPoll = MeasureHoverPoll(wnd.m_hWnd, hFont, Repeat("<a href=x>y</a>", 1000000), &nLinks);
     printf("\nhover poll over %d links: %.3f ms (aim < 0.5 ms: %s)\n", nLinks, dPoll, dPoll < 0.5 ? "met" : "MISSED");
+
+    wnd.ShowWindow(SW_HIDE);
+    RunMoreFigures(more);
 
     ::DeleteObject(hFont);
     wnd.DestroyWindow();

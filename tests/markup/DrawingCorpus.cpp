@@ -280,11 +280,10 @@ std::string CCorpusPainter::Dump(int nIndex, const CORPUS_CASE& c)
                     line.nWidth, line.crColor);
         }
     }
-    for (int i = 0; i < ctl.m_aLinkRects.GetSize(); i++)
+    for (const CMarkupProbe::SPOT& spot : ctl.Spots())
     {
-        RECT rc = ctl.LinkRect(i);
-        AppendF(s, "spot %ld,%ld,%ld,%ld \"", rc.left, rc.top, rc.right, rc.bottom);
-        s += EscapeUnits(ctl.LinkTarget(i)) + "\"\n";
+        AppendF(s, "spot %ld,%ld,%ld,%ld \"", spot.rc.left, spot.rc.top, spot.rc.right, spot.rc.bottom);
+        s += EscapeUnits(ctl.LinkTarget(spot.nLink)) + "\"\n";
     }
     return s;
 }

@@ -125,15 +125,10 @@ TEST_F(MarkupDrawing, LineEnds)
 
 TEST_F(MarkupDrawing, LeadingSpacesAreDroppedOnlyAtTheStartOfALine)
 {
-    struct { int x; std::string drawn; } cases[] = { { 0, "abc" }, { 10, "   abc" } };
-    for (const auto& c : cases)
-    {
-        RECT rc = { 5, 0, kCX, kCY };
-        int nResult = -1;
-        CDrawing drawing = RecordRun(m_host.m_ctl, m_hFont, "   abc", rc, c.x, &nResult);
-        ExpectTexts(drawing, { { c.drawn, 5 + c.x, 0 } });
-        EXPECT_EQ(nResult, c.x + W(c.drawn));
-    }
+    m_host.m_ctl.SetMargins(5, 0);
+    ExpectTexts(Paint("   abc"), { { "abc", 5, 0 } });
+    ExpectTexts(Paint("x<i></i>   abc"), { { "x", 5, 0 }, { "   abc", 5 + W("x"), 0 } });
+    ExpectTexts(Paint("x<br>   abc"), { { "x", 5, 0 }, { " ", 5 + W("x"), 0 }, { "abc", 5, m_h } });
 }
 
 TEST_F(MarkupDrawing, RunsOnOneLineAbut)
@@ -171,61 +166,35 @@ TEST_F(MarkupDrawing, LinesBelowTheBottomAreNotDrawn)
     EXPECT_EQ(drawing.texts[2 * (nFit - 1)].text, "line" + std::to_string(nFit - 1));
 }
 
-TEST_F(MarkupDrawing, DrawRunWithNoRoomReturnsZeroAndDrawsNothing)
-{
-    const int aTops[] = { 99, 100, 140 };
-    for (int nTop : aTops)
-    {
-        RECT rc = { 0, nTop, kCX, 100 };
-        m_host.m_ctl.m_nCurrentY = 33;
-        int nResult = -1;
-        CDrawing drawing = RecordRun(m_host.m_ctl, m_hFont, "text", rc, 5, &nResult);
-        EXPECT_EQ(nResult, 0);
-        EXPECT_TRUE(drawing.texts.empty());
-        EXPECT_EQ(rc.top, nTop);
-        EXPECT_EQ(m_host.m_ctl.m_nCurrentY, 33);
-    }
-    RECT rc = { 0, 0, kCX, 0 };
-    int nResult = -1;
-    RecordRun(m_host.m_ctl, m_hFont, "", rc, 0, &nResult);
-    EXPECT_EQ(nResult, 0);
-}
-
-TEST_F(MarkupDrawing, DrawRunStopsAtTheBottomAndSetsTopToTheLine)
-{
-    RECT rc = { 0, 0, 60, 2 * m_h + 3 };
-    m_host.m_ctl.m_nCurrentY = 0;
-    int nResult = -1;
-    CDrawing drawing = RecordRun(m_host.m_ctl, m_hFont, "aa bb cc dd ee ff gg hh ii jj kk", rc, 0, &nResult);
-    ASSERT_EQ(drawing.texts.size(), 2u);
-    EXPECT_EQ(m_host.m_ctl.m_nCurrentY, 2 * m_h);
-    EXPECT_EQ(rc.top, 2 * m_h);
-    EXPECT_GT(nResult, 0);
-}
-
-TEST_F(MarkupDrawing, SubAndSupShiftByHalfTheAscentAndUndoIt)
+// A raised run is half an ascent above its line and a lowered one below; a line that holds a
+// raised run starts low enough for it, and the line after a lowered run starts below it.
+TEST_F(MarkupDrawing, SubAndSupShiftByHalfTheAscentInsideTheirLine)
 {
     const int nShift = Metrics(m_hFont).tmAscent / 2;
     ASSERT_GT(nShift, 0);
-    struct { const char* pszMarkup; int nShift; } cases[] = {
-        { "a<sub>b</sub>c", nShift },
-        { "a<sup>b</sup>c", -nShift },
-        { "a<sub><sup>b</sup></sub>c", 0 },
-        { "a<sub><sub>b</sub></sub>c", nShift },
+    struct { const char* pszMarkup; int yLine, yB; } cases[] = {
+        { "a<sub>b</sub>c", 0, nShift },
+        { "a<sup>b</sup>c", nShift, 0 },
+        { "a<sub><sup>b</sup></sub>c", 0, 0 },
+        { "a<sub><sub>b</sub></sub>c", 0, nShift },
     };
     for (const auto& c : cases)
-    {
-        ExpectTexts(Paint(c.pszMarkup), { { "a", 0, 0 }, { "b", W("a"), c.nShift }, { "c", W("ab"), 0 } });
-        EXPECT_EQ(m_host.m_ctl.m_nCurrentY, 0) << c.pszMarkup;
-    }
+        ExpectTexts(Paint(c.pszMarkup), { { "a", 0, c.yLine }, { "b", W("a"), c.yB }, { "c", W("ab"), c.yLine } });
+    // The second line: below the first, and below its lowered text.
+    ExpectTexts(Paint("a<br>b<sup>c</sup>"), { { "a", 0, 0 }, { " ", W("a"), 0 }, { "b", 0, m_h + nShift }, { "c", W("b"), m_h } });
+    ExpectTexts(Paint("a<sub>b</sub><br>c"),
+                { { "a", 0, 0 }, { "b", W("a"), nShift }, { " ", W("ab"), 0 }, { "c", 0, m_h + nShift } });
+    ExpectTexts(Paint("a<br>b"), { { "a", 0, 0 }, { " ", W("a"), 0 }, { "b", 0, m_h } });
 }
 
 TEST_F(MarkupDrawing, AShiftedRunThatWrapsMovesAllItsLines)
 {
     const int nShift = Metrics(m_hFont).tmAscent / 2;
     m_host.m_ctl.SetMargins(0, kCX - (W("word word ") + 3));
+    // The second line holds the lowered "word" and the plain "x": it starts below the first line's
+    // lowered text, and its own lowered text below that.
     ExpectTexts(Paint("<sub>word word word</sub>x"),
-                { { "word word ", 0, nShift }, { "word", 0, m_h + nShift }, { "x", W("word"), m_h } });
+                { { "word word ", 0, nShift }, { "word", 0, m_h + 2 * nShift }, { "x", W("word"), m_h + nShift } });
 }
 
 TEST_F(MarkupDrawing, RuleSpansTheClientWidthInTheTextColourAndMovesTextDown)
@@ -480,11 +449,11 @@ TEST_F(MarkupDrawing, UnclosedElementsDoNotCarryOverToTheNextPaint)
 {
     for (int nPass = 0; nPass < 3; nPass++)
     {
-        CDrawing drawing = Paint("<b><sub>x");
-        ASSERT_EQ(drawing.texts.size(), 1u);
-        EXPECT_EQ(drawing.texts[0].lf.lfWeight, FW_BOLD);
-        EXPECT_EQ(m_host.m_ctl.m_nBold, 1);
-        EXPECT_EQ(m_host.m_ctl.m_nSubscript, 1);
+        CDrawing drawing = Paint(nPass == 1 ? "<b><sub>x" : "y<b><sub>x");
+        ASSERT_EQ(drawing.texts.size(), nPass == 1 ? 1u : 2u) << drawing.AllText();
+        EXPECT_EQ(drawing.texts[0].lf.lfWeight, nPass == 1 ? FW_BOLD : FW_NORMAL);
+        EXPECT_EQ(drawing.texts.back().lf.lfWeight, FW_BOLD);
+        EXPECT_EQ(drawing.texts.back().y, Metrics(m_hFont).tmAscent / 2);
     }
 }
 

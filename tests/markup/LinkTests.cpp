@@ -1,4 +1,4 @@
-// LinkTests.cpp: the markup control's link hot spots, hover poll, cursor, clicks and app commands
+// LinkTests.cpp: the markup control's links: where they are, the hand cursor, clicks and app commands
 #include "MarkupTestUtil.h"
 #include "HtmAssociation.h"
 #include "DrawingCorpus.h"
@@ -24,11 +24,16 @@ protected:
     }
     int W(const std::string& s) { return Extent(m_hFont, s).cx; }
 
-    // Puts the cursor on a client point of the control and runs one poll.
+    // Puts the cursor on a client point of the control and tells the control, as the system does.
     void HoverAt(int x, int y)
     {
         MoveCursorTo(m_host.ToScreen(x, y));
-        m_ctl.SendMessage(WM_TIMER, 1);
+        m_ctl.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    }
+    RECT LinkRect(int nLink, size_t nLine = 0)
+    {
+        const CMarkupStatic::LINK* pLink = m_ctl.GetLink(nLink);
+        return pLink != NULL && nLine < pLink->aRects.size() ? pLink->aRects[nLine] : RECT{ 0, 0, 0, 0 };
     }
     // A real left click on a client point of the control.
     void ClickAt(int x, int y)
@@ -49,70 +54,66 @@ public:
 };
 }  // namespace
 
-TEST_F(MarkupLinks, EveryLinkRunGetsAHotSpotAndItsTarget)
+// A link's place is the rectangles of its lines; runs side by side on a line make one rectangle.
+TEST_F(MarkupLinks, EveryLinkGetsTheRectanglesOfItsLinesAndItsTarget)
 {
     m_ctl.SetMargins(4, 0);
     m_ctl.SetWindowText("go <a href=\"app:one\">first</a> and <a href=two><b>bo</b>ld</a> end");
-    ASSERT_EQ(m_ctl.m_aLinkRects.GetSize(), 3);
-    ASSERT_EQ(m_ctl.m_aLinkURLs.GetSize(), 3);
-    EXPECT_STREQ(m_ctl.m_aLinkURLs[0], "\"app:one\"");
-    EXPECT_STREQ(m_ctl.m_aLinkURLs[1], "two");
-    EXPECT_STREQ(m_ctl.m_aLinkURLs[2], "two");
-    EXPECT_EQ(CRect(m_ctl.LinkRect(0)), CRect(4 + W("go "), 0, 4 + W("go first"), m_h));
+    ASSERT_EQ(m_ctl.GetLinkCount(), 2);
+    EXPECT_STREQ(m_ctl.GetLink(0)->strTarget, "\"app:one\"");
+    EXPECT_STREQ(m_ctl.GetLink(1)->strTarget, "two");
+    EXPECT_EQ(CRect(LinkRect(0)), CRect(4 + W("go "), 0, 4 + W("go first"), m_h));
     CFont bold;
     bold.Attach(MakeFont("Tahoma", -13, FW_BOLD));
     int xBold = 4 + W("go first and ");
     int cxBold = Extent((HFONT)bold.m_hObject, "bo").cx;
-    EXPECT_EQ(CRect(m_ctl.LinkRect(1)), CRect(xBold, 0, xBold + cxBold, m_h));
-    EXPECT_EQ(CRect(m_ctl.LinkRect(2)), CRect(xBold + cxBold, 0, xBold + cxBold + W("ld"), m_h));
-    // Repaints do not add copies.
+    ASSERT_EQ(m_ctl.GetLink(1)->aRects.size(), 1u);
+    EXPECT_EQ(CRect(LinkRect(1)), CRect(xBold, 0, xBold + cxBold + W("ld"), m_h));
+    // Repaints change nothing.
     m_ctl.Invalidate();
     m_ctl.UpdateWindow();
-    EXPECT_EQ(m_ctl.m_aLinkRects.GetSize(), 3);
-    EXPECT_EQ(m_ctl.m_aLinkURLs.GetSize(), 3);
+    ASSERT_EQ(m_ctl.GetLinkCount(), 2);
+    EXPECT_EQ(CRect(LinkRect(1)), CRect(xBold, 0, xBold + cxBold + W("ld"), m_h));
 }
 
-TEST_F(MarkupLinks, AWrappedLinkRunGetsOneHotSpotEndingOnItsLastLine)
+// Every line of a wrapped link answers: the first line as well as the last.
+TEST_F(MarkupLinks, AWrappedLinkAnswersOnEveryLine)
 {
     const std::string run = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen";
     m_ctl.SetWindowText(("<a href=t>" + run + "</a>").c_str());
     CDrawing drawing = RecordPaint(m_ctl);
     ASSERT_GE(drawing.texts.size(), 2u);
-    const CDrawnText& last = drawing.texts.back();
-    ASSERT_EQ(m_ctl.m_aLinkRects.GetSize(), 1);
-    RECT rc = m_ctl.LinkRect(0);
-    EXPECT_EQ(rc.right, W(last.text));
-    EXPECT_EQ(rc.left, rc.right - W(run));
-    EXPECT_LT(rc.left, 0);  // it reaches back left of the text
-    EXPECT_EQ(rc.top, last.y);
-    EXPECT_EQ(rc.bottom, last.y + m_h);
+    const CMarkupStatic::LINK* pLink = m_ctl.GetLink(0);
+    ASSERT_NE(pLink, nullptr);
+    ASSERT_EQ(pLink->aRects.size(), drawing.texts.size());
+    for (size_t i = 0; i < drawing.texts.size(); i++)
+    {
+        const CDrawnText& text = drawing.texts[i];
+        EXPECT_EQ(CRect(pLink->aRects[i]), CRect(text.x, text.y, text.x + W(text.text), text.y + m_h)) << i;
+        EXPECT_EQ(m_ctl.HitTestLink({ text.x + 1, text.y + 1 }), 0) << i;
+    }
+    EXPECT_EQ(m_ctl.HitTestLink({ W(drawing.texts[0].text) + 5, 1 }), -1);
 }
 
-TEST_F(MarkupLinks, ALinkRunBelowTheBottomStillGetsAHotSpot)
+// Below the bottom a link is where its line would be: outside the client area, not drawn.
+TEST_F(MarkupLinks, ALinkBelowTheBottomIsWhereItsLineWouldBe)
 {
     std::string text;
     for (int i = 0; i < 15; i++)
         text += "x<br>";
     text += "<a href=\"below\">hidden</a>";
-    // Lines fill a control of 9 lines exactly: the text rectangle has no room left, the run
-    // returns 0 and its hot spot ends at the left of the text.
     CMarkupHost host(380, 9 * m_h);
     host.m_ctl.SetMargins(6, 0);
     host.m_ctl.SetWindowText(text.c_str());
-    ASSERT_EQ(host.m_ctl.m_aLinkRects.GetSize(), 1);
-    RECT rc = host.m_ctl.LinkRect(0);
-    EXPECT_EQ(rc.right, 6);
-    EXPECT_EQ(rc.left, 6 - W("hidden"));
-    EXPECT_STREQ(host.m_ctl.m_aLinkURLs[0], "\"below\"");
-    // With a line's height partly left the run is measured though not drawn.
-    m_ctl.SetMargins(6, 0);
-    m_ctl.SetWindowText(text.c_str());
-    ASSERT_EQ(m_ctl.m_aLinkRects.GetSize(), 1);
-    EXPECT_EQ(m_ctl.LinkRect(0).right, 6 + W("hidden"));
-    EXPECT_EQ(RecordPaint(m_ctl).AllText().find("hidden"), std::string::npos);
+    ASSERT_EQ(host.m_ctl.GetLinkCount(), 1);
+    const CMarkupStatic::LINK* pLink = host.m_ctl.GetLink(0);
+    ASSERT_EQ(pLink->aRects.size(), 1u);
+    EXPECT_EQ(CRect(pLink->aRects[0]), CRect(6, 15 * m_h, 6 + W("hidden"), 16 * m_h));
+    EXPECT_STREQ(pLink->strTarget, "\"below\"");
+    EXPECT_EQ(RecordPaint(host.m_ctl).AllText().find("hidden"), std::string::npos);
 }
 
-TEST_F(MarkupLinks, HoverShowsTheHandAndLeavingRestoresTheCursorWithOneRepaint)
+TEST_F(MarkupLinks, HoverShowsTheHandAndLeavingALinkRepaintsOnce)
 {
     m_ctl.SetWindowText("<a href=x>link text</a> plain text after it");
     ASSERT_NE(m_ctl.m_hLinkCursor, nullptr);
@@ -121,18 +122,21 @@ TEST_F(MarkupLinks, HoverShowsTheHandAndLeavingRestoresTheCursorWithOneRepaint)
     HoverAt(5, m_h / 2);
     EXPECT_TRUE(m_ctl.m_bOnLink);
     EXPECT_EQ(::GetCursor(), m_ctl.m_hLinkCursor);
-    EXPECT_EQ(m_ctl.m_hPrevCursor, m_hCross);
-    HoverAt(6, m_h / 2);
-    EXPECT_EQ(m_ctl.m_hPrevCursor, m_hCross);  // still the cursor from before the first
-
     int nPaints = m_ctl.m_nPaints;
+    HoverAt(6, m_h / 2);
+    EXPECT_EQ(m_ctl.m_nPaints, nPaints);
+
     HoverAt(W("link text plain") + 2, m_h / 2);
     EXPECT_FALSE(m_ctl.m_bOnLink);
-    EXPECT_EQ(::GetCursor(), m_hCross);
-    EXPECT_EQ(m_ctl.m_hPrevCursor, nullptr);
     EXPECT_EQ(m_ctl.m_nPaints, nPaints + 1);
     HoverAt(W("link text plain") + 3, m_h / 2);
     EXPECT_EQ(m_ctl.m_nPaints, nPaints + 1);
+    // Leaving the window ends the hover too.
+    HoverAt(5, m_h / 2);
+    ASSERT_TRUE(m_ctl.m_bOnLink);
+    m_ctl.SendMessage(WM_MOUSELEAVE);
+    EXPECT_FALSE(m_ctl.m_bOnLink);
+    EXPECT_EQ(m_ctl.m_nPaints, nPaints + 2);
 }
 
 TEST_F(MarkupLinks, MovingBetweenAdjacentLinksKeepsTheHandWithoutARepaint)
@@ -144,14 +148,13 @@ TEST_F(MarkupLinks, MovingBetweenAdjacentLinksKeepsTheHandWithoutARepaint)
     HoverAt(W("aaaa") + 2, 2);
     EXPECT_TRUE(m_ctl.m_bOnLink);
     EXPECT_EQ(::GetCursor(), m_ctl.m_hLinkCursor);
-    EXPECT_EQ(m_ctl.m_hPrevCursor, m_hCross);
     EXPECT_EQ(m_ctl.m_nPaints, nPaints);
 }
 
 TEST_F(MarkupLinks, HotSpotEdgesLeftAndTopInsideRightAndBottomOutside)
 {
     m_ctl.SetWindowText("<a href=a>aaaa</a>");
-    RECT rc = m_ctl.LinkRect(0);
+    RECT rc = LinkRect(0);
     struct { int x, y; BOOL bOn; } cases[] = {
         { rc.left, rc.top, TRUE }, { rc.right - 1, rc.bottom - 1, TRUE },
         { rc.right, rc.top, FALSE }, { rc.left, rc.bottom, FALSE },
@@ -163,14 +166,17 @@ TEST_F(MarkupLinks, HotSpotEdgesLeftAndTopInsideRightAndBottomOutside)
     }
 }
 
-TEST_F(MarkupLinks, SetCursorIsNotPassedOnWhileOnALink)
+// Over a link the control answers the system's cursor request with the hand itself; elsewhere
+// the static class answers.
+TEST_F(MarkupLinks, TheCursorRequestOverALinkGetsTheHand)
 {
     m_ctl.SetWindowText("<a href=a>aaaa</a> bbbb");
     HoverAt(2, 2);
     ASSERT_TRUE(m_ctl.m_bOnLink);
     CPassedOn::Clear();
+    ::SetCursor(m_hCross);
     LRESULT lResult = m_ctl.SendMessage(WM_SETCURSOR, (WPARAM)m_host.m_hWndStatic, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    EXPECT_EQ(lResult, FALSE);
+    EXPECT_EQ(lResult, TRUE);
     EXPECT_EQ(CPassedOn::s_nSetCursor, 0);
     EXPECT_EQ(::GetCursor(), m_ctl.m_hLinkCursor);
 
@@ -180,16 +186,28 @@ TEST_F(MarkupLinks, SetCursorIsNotPassedOnWhileOnALink)
     EXPECT_EQ(CPassedOn::s_nSetCursor, 1);
 }
 
-TEST_F(MarkupLinks, WithoutLinksThePollNeitherPassesOnNorTouchesTheCursor)
+TEST_F(MarkupLinks, WithoutLinksTheMouseNeverChangesTheCursor)
 {
     m_ctl.SetWindowText("no links here");
     ::SetCursor(m_hCross);
     HoverAt(2, 2);
-    EXPECT_EQ(CPassedOn::s_nTimer, 0);
+    EXPECT_FALSE(m_ctl.m_bOnLink);
     EXPECT_EQ(::GetCursor(), m_hCross);
     m_ctl.SetWindowText("<a href=a>aaaa</a>");
     HoverAt(2, 2);
-    EXPECT_EQ(CPassedOn::s_nTimer, 1);
+    EXPECT_TRUE(m_ctl.m_bOnLink);
+    EXPECT_EQ(CPassedOn::s_nTimer, 0);
+}
+
+// A text set by a plain WM_SETTEXT starts with the cursor over no link.
+TEST_F(MarkupLinks, ANewTextEndsTheHover)
+{
+    m_ctl.SetWindowText("<a href=a>aaaa</a>");
+    HoverAt(2, 2);
+    ASSERT_TRUE(m_ctl.m_bOnLink);
+    ::SendMessageA(m_ctl.m_hWnd, WM_SETTEXT, 0, (LPARAM) "plain");
+    EXPECT_FALSE(m_ctl.m_bOnLink);
+    EXPECT_EQ(m_ctl.SendMessage(WM_SETCURSOR, (WPARAM)m_host.m_hWndStatic, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), FALSE);
 }
 
 TEST_F(MarkupLinks, TargetsOfAppCommandsInEveryForm)
@@ -293,8 +311,8 @@ TEST_F(MarkupLinks, LongTargetsAreRefusedWithoutCrashing)
     {
         std::string target = "pelorintest:" + std::string(nLength - 12, 't');
         m_ctl.SetWindowText(("<a href=" + target + ">open it</a>").c_str());
-        ASSERT_EQ(m_ctl.m_aLinkURLs.GetSize(), 1) << nLength;
-        EXPECT_EQ(target, (LPCTSTR)m_ctl.m_aLinkURLs[0]) << nLength;
+        ASSERT_EQ(m_ctl.GetLinkCount(), 1) << nLength;
+        EXPECT_EQ(target, (LPCTSTR)m_ctl.GetLink(0)->strTarget) << nLength;
         EXPECT_FALSE(m_ctl.GotoLink(target.c_str(), SW_SHOW)) << nLength;
         recording.Reset();
         ClickAt(3 + 8 * i++, m_h / 2);
@@ -323,8 +341,8 @@ TEST_F(MarkupLinks, ARepaintWhileTheShellRunsDoesNotChangeTheTargetBeingOpened)
     ASSERT_GE(wndDde.Initiates(), 1) << "the shell ran no handler of this thread";
     ASSERT_NOT_EMPTY(recording.ShellArgs());
     EXPECT_EQ(original, recording.ShellArgs().back());
-    ASSERT_EQ(m_ctl.m_aLinkURLs.GetSize(), 1);
-    EXPECT_EQ(replacement, (LPCTSTR)m_ctl.m_aLinkURLs[0]);
+    ASSERT_EQ(m_ctl.GetLinkCount(), 1);
+    EXPECT_EQ(replacement, (LPCTSTR)m_ctl.GetLink(0)->strTarget);
 }
 
 TEST_F(MarkupLinks, OtherTargetsReachTheLauncher)
@@ -356,11 +374,12 @@ TEST_F(MarkupLinks, OtherTargetsReachTheLauncher)
     EXPECT_EQ(target.Received(), 0);
 }
 
-// The link under a point is the first spot in recording order that holds it, however the spots
-// lie: overlapping, out of the order of their tops (a rule of negative size moves the text up),
-// many on one line, wrapped, or shifted for subscript and superscript. Checked against every
-// spot in turn, at points across and around the control and at each spot's corners.
-TEST_F(MarkupLinks, TheLinkUnderAPointIsTheFirstSpotHoldingIt)
+// The link under a point is the first link (in the order of the text) one of whose rectangles
+// holds it, however they lie: overlapping, out of the order of their tops (a rule of negative
+// size moves the text up), many on one line, wrapped, or shifted for subscript and superscript.
+// Checked at points across and around the control and at each rectangle's corners, before and
+// after the links were read whole.
+TEST_F(MarkupLinks, TheLinkUnderAPointIsTheFirstLinkHoldingIt)
 {
     m_ctl.SetMargins(10, 20);
     std::vector<std::string> texts = {
@@ -379,29 +398,39 @@ TEST_F(MarkupLinks, TheLinkUnderAPointIsTheFirstSpotHoldingIt)
     int nHits = 0;
     for (const std::string& text : texts)
     {
-        m_ctl.SetRawText(text.c_str());
-        RecordPaint(m_ctl);
-        std::vector<RECT> spots;
-        for (int i = 0; i < m_ctl.m_aLinkRects.GetSize(); i++)
-            spots.push_back(m_ctl.LinkRect(i));
-        std::vector<POINT> points;
-        for (int y = -20; y < 200; y += 3)
-            for (int x = -30; x < 420; x += 7)
-                points.push_back({ x, y });
-        for (const RECT& rc : spots)
+        for (int nRead = 0; nRead < 2; nRead++)
         {
-            POINT corners[] = { { rc.left, rc.top }, { rc.right - 1, rc.bottom - 1 }, { rc.right, rc.top } };
-            points.insert(points.end(), std::begin(corners), std::end(corners));
-        }
-        for (POINT ptClient : points)
-        {
-            int nExpected = FirstSpotHolding(spots, ptClient);
-            POINT ptScreen = ptClient;
-            ::ClientToScreen(m_ctl.m_hWnd, &ptScreen);
-            ASSERT_EQ(m_ctl.FindLinkAt(ptScreen), nExpected)
-                << "at " << ptClient.x << "," << ptClient.y << " in \"" << EscapeBytes(text.substr(0, 200)) << "\"";
-            nHits += nExpected >= 0;
+            // First asked straight after the paint (only the lines in sight laid out), then after
+            // the links were read.
+            m_ctl.SetRawText(text.c_str());
+            RecordPaint(m_ctl);
+            std::vector<POINT> points;
+            for (int y = -20; y < 200; y += 3)
+                for (int x = -30; x < 420; x += 7)
+                    points.push_back({ x, y });
+            if (nRead == 0)
+            {
+                int nFirst = m_ctl.HitTestLink(points[0]);
+                (void)nFirst;
+            }
+            std::vector<CMarkupProbe::SPOT> spots = m_ctl.Spots();
+            std::vector<RECT> rects;
+            for (const CMarkupProbe::SPOT& spot : spots)
+            {
+                rects.push_back(spot.rc);
+                POINT corners[] = { { spot.rc.left, spot.rc.top }, { spot.rc.right - 1, spot.rc.bottom - 1 },
+                                    { spot.rc.right, spot.rc.top } };
+                points.insert(points.end(), std::begin(corners), std::end(corners));
+            }
+            for (POINT ptClient : points)
+            {
+                int nSpot = FirstSpotHolding(rects, ptClient);
+                int nExpected = nSpot < 0 ? -1 : spots[nSpot].nLink;
+                ASSERT_EQ(m_ctl.HitTestLink(ptClient), nExpected)
+                    << "at " << ptClient.x << "," << ptClient.y << " in \"" << EscapeBytes(text.substr(0, 200)) << "\"";
+                nHits += nExpected >= 0;
+            }
         }
     }
-    EXPECT_GT(nHits, 1000);  // the points do fall on spots
+    EXPECT_GT(nHits, 1000);  // the points do fall on links
 }

@@ -88,11 +88,22 @@ CPoint CMarkupHost::ToScreen(int x, int y) const
     return pt;
 }
 
-std::wstring CMarkupProbe::LinkTarget(int i) const
+std::wstring CMarkupProbe::LinkTarget(int nLink)
 {
     // The control keeps its targets in UTF-8.
-    const CString& strURL = m_aLinkURLs[i];
+    const CString& strURL = GetLink(nLink)->strTarget;
     return Utf8ToUtf16(strURL, strURL.GetLength());
+}
+
+std::vector<CMarkupProbe::SPOT> CMarkupProbe::Spots()
+{
+    std::vector<SPOT> spots;
+    for (int i = 0; i < GetLinkCount(); i++)
+    {
+        for (const RECT& rc : GetLink(i)->aRects)
+            spots.push_back({ rc, i });
+    }
+    return spots;
 }
 
 CDrawing RecordPaint(CMarkupProbe& ctl)
@@ -101,17 +112,6 @@ CDrawing RecordPaint(CMarkupProbe& ctl)
     dc.Attach(CreateScreenMetafile());
     ctl.PaintPass(&dc);
     return ReadMetafile(::CloseEnhMetaFile(dc.Detach()));
-}
-
-CDrawing RecordRun(CMarkupProbe& ctl, HFONT hFont, LPCTSTR lpszRun, RECT& rc, int x, int* pnResult)
-{
-    HDC hdc = CreateScreenMetafile();
-    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
-    int nResult = ctl.DrawRun(hdc, lpszRun, rc, x);
-    if (pnResult != NULL)
-        *pnResult = nResult;
-    ::SelectObject(hdc, hOld);
-    return ReadMetafile(::CloseEnhMetaFile(hdc));
 }
 
 int FirstSpotHolding(const std::vector<RECT>& spots, POINT pt)

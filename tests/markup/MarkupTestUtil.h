@@ -16,51 +16,36 @@ public:
     using CMarkupStatic::m_crText;
     using CMarkupStatic::m_lf;
     using CMarkupStatic::m_bUseLogFont;
-    using CMarkupStatic::m_nUnderline;
-    using CMarkupStatic::m_nBold;
-    using CMarkupStatic::m_nItalic;
-    using CMarkupStatic::m_nStrikeOut;
-    using CMarkupStatic::m_nSubscript;
-    using CMarkupStatic::m_nSuperscript;
-    using CMarkupStatic::m_nHorizontalRules;
-    using CMarkupStatic::m_nRuleSize;
-    using CMarkupStatic::m_font;
-    using CMarkupStatic::m_runFonts;
-    using CMarkupStatic::m_bInAnchor;
-    using CMarkupStatic::m_aLinkRects;
-    using CMarkupStatic::m_aLinkURLs;
-    using CMarkupStatic::m_bTimerRunning;
     using CMarkupStatic::m_bOnLink;
     using CMarkupStatic::m_hLinkCursor;
-    using CMarkupStatic::m_hPrevCursor;
     using CMarkupStatic::m_nLeftMargin;
     using CMarkupStatic::m_nRightMargin;
-    using CMarkupStatic::m_nCurrentY;
-    using CMarkupStatic::m_bLineBreakRun;
     using CMarkupStatic::m_nAppCommands;
     using CMarkupStatic::m_paAppCommands;
-    using CMarkupStatic::DrawRun;
-    using CMarkupStatic::GetNextWord;
     using CMarkupStatic::DecodeEntity;
     using CMarkupStatic::ReplaceEntities;
-    using CMarkupStatic::PaintPass;
     using CMarkupStatic::GotoLink;
     using CMarkupStatic::ExecuteAppCommand;
     using CMarkupStatic::FindLinkAt;
-    using CMarkupStatic::m_fallback;
-    using CMarkupStatic::m_record;
-    using CMarkupStatic::m_nReplays;
+    using CMarkupStatic::WindowLayout;
+    using CMarkupStatic::Document;
 
     int m_nPaints = 0;
-    using CMarkupStatic::MeasureDeferredSpots;
-    using CMarkupStatic::m_aDeferredChains;
-    // The hot spot of link run i, measured first if the pass left it for later.
-    RECT LinkRect(int i)
+    // The text drawn into pDC from the window's layout, as a paint draws it (no focus rectangle).
+    void PaintPass(CDC* pDC)
     {
-        MeasureDeferredSpots();
-        return *static_cast<const RECT*>(m_aLinkRects[i]);
+        CRect rc;
+        GetClientRect(&rc);
+        DrawLayout(pDC, WindowLayout(), rc);
     }
-    std::wstring LinkTarget(int i) const;
+    // Every link line (the link's hot spots), link by link, with the link's target.
+    struct SPOT
+    {
+        RECT rc;
+        int nLink;
+    };
+    std::vector<SPOT> Spots();
+    std::wstring LinkTarget(int nLink);
     // Sets the text without the reset and the repaint of CMarkupStatic::SetWindowText.
     void SetRawText(LPCTSTR lpsz) { CWnd::SetWindowText(lpsz); }
     // The same for Unicode text, kept exactly as the wide setter keeps it.
@@ -109,8 +94,6 @@ public:
 
 // Records a complete paint pass of the control into a metafile made for the screen.
 CDrawing RecordPaint(CMarkupProbe& ctl);
-// Records one DrawRun call with the font selected; returns DrawRun's result in *pnResult.
-CDrawing RecordRun(CMarkupProbe& ctl, HFONT hFont, LPCTSTR lpszRun, RECT& rc, int x, int* pnResult);
 
 // Index of the first of the spots (in their order) that holds the point, or -1.
 int FirstSpotHolding(const std::vector<RECT>& spots, POINT pt);

@@ -1,5 +1,6 @@
 // RobustnessTests.cpp: random markup of any bytes paints, ends and leaks nothing
 #include "MarkupTestUtil.h"
+#include "MarkupFonts.h"
 #include "DrawingCorpus.h"
 #include "GdiCounting.h"
 #include "Utf8Text.h"
@@ -72,44 +73,33 @@ TEST(MarkupRobustness, RandomMarkupPaintsEndsAndLeaksNothing)
     std::mt19937 rng(20240611);
     ctl.SetRawText("<b>warm up</b> <a href=x>link</a>");
     ctl.PaintPass(&dc);
-    // The control keeps the fonts it made from one paint to the next, at most MAX_FONTS of them,
-    // and lets them go when its text changes: the count is taken with none kept.
+    // The thread's controls share at most MAX_HANDLES fonts, kept from one paint to the next.
     ctl.SetWindowText("");
     const int nObjectsBefore = CGdiCounting::Live();
-    // Each font kept stays selected into a memory DC of its own; the covering faces are measured
-    // in one more, kept while the control lives.
+    // Text is measured in one memory DC, the covering faces in one more.
     const int nDCsBefore = CGdiCounting::LiveDCs();
     // The count sees the control's own creations: a text with a rule makes a pen and fonts.
     int nCreatedBefore = CGdiCounting::Created();
     ctl.SetRawText("<hr><i>x</i>");
     ctl.PaintPass(&dc);
     ASSERT_GE(CGdiCounting::Created(), nCreatedBefore + 2);
-    ASSERT_LE(CGdiCounting::Live(), nObjectsBefore + CRunFontCache::MAX_FONTS);
+    ASSERT_LE(CGdiCounting::Live(), nObjectsBefore + CMarkupFontCache::MAX_HANDLES);
     const int nTexts = 20000;
     for (int i = 0; i < nTexts; i++)
     {
         strCurrent = RandomMarkup(rng);
         ctl.SetRawText(strCurrent.c_str());
         ctl.PaintPass(&dc);
-        ASSERT_EQ(ctl.m_aLinkRects.GetSize(), ctl.m_aLinkURLs.GetSize()) << i;
-        for (int j = 0; j < ctl.m_aLinkRects.GetSize(); j++)
-            ASSERT_NE(ctl.m_aLinkRects[j], nullptr);
-        EXPECT_FALSE(ctl.m_bLineBreakRun);
-        EXPECT_EQ(ctl.m_nHorizontalRules, 0);
-        ASSERT_LE(CGdiCounting::Live(), nObjectsBefore + CRunFontCache::MAX_FONTS) << "after text " << i;
-        ASSERT_LE(CGdiCounting::LiveDCs(), nDCsBefore + CRunFontCache::MAX_FONTS + 1) << "after text " << i;
+        for (int j = 0; j < ctl.GetLinkCount(); j++)
+            ASSERT_NE(ctl.GetLink(j), nullptr);
+        ASSERT_LE(CGdiCounting::Live(), nObjectsBefore + CMarkupFontCache::MAX_HANDLES) << "after text " << i;
+        ASSERT_LE(CGdiCounting::LiveDCs(), nDCsBefore + 2) << "after text " << i;
         nDone = i + 1;
-        if (i % 1000 == 999)
-        {
-            ctl.SetWindowText("");
-            ASSERT_EQ(CGdiCounting::Live(), nObjectsBefore) << "after " << i + 1 << " texts";
-            ASSERT_LE(CGdiCounting::LiveDCs(), nDCsBefore + 1) << "after " << i + 1 << " texts";
-        }
     }
     bFinished = true;
     watchdog.join();
     ctl.SetWindowText("");
-    EXPECT_EQ(CGdiCounting::Live(), nObjectsBefore);
+    EXPECT_LE(CGdiCounting::Live(), nObjectsBefore + CMarkupFontCache::MAX_HANDLES);
     // The window's own paints of the last text work too.
     ctl.Invalidate();
     ctl.UpdateWindow();
@@ -139,7 +129,8 @@ TEST(MarkupRobustness, ExtremeSizesSaturateInsteadOfOverflowing)
     {
         ctl.SetRawText(c.pszText);
         RecordPaint(ctl);
-        EXPECT_EQ(ctl.m_nCurrentY, c.nY) << c.pszText;
+        ctl.WindowLayout().LayOutAll();
+        EXPECT_EQ(ctl.WindowLayout().GetEndY(), c.nY) << c.pszText;
     }
 }
 
@@ -189,7 +180,8 @@ TEST(MarkupRobustness, RandomUnicodeMarkupPaintsEndsAndLeaksNothing)
             const CString& strRead = ctl.GetReadText();
             std::wstring read = Utf8ToUtf16(strRead, strRead.GetLength());
             ASSERT_EQ(Utf16ToUtf8(read.data(), (int)read.size()), std::string(strRead, strRead.GetLength())) << i;
-            ASSERT_EQ(ctl.m_aLinkRects.GetSize(), ctl.m_aLinkURLs.GetSize()) << i;
+            for (int j = 0; j < ctl.GetLinkCount(); j++)
+                ASSERT_NE(ctl.GetLink(j), nullptr) << i;
         }
     }
     EXPECT_EQ(CGdiCounting::Live(), nObjectsBefore);

@@ -6,13 +6,11 @@ TEST(MarkupState, ConstructedWithSystemColoursAndNoLinks)
     CMarkupProbe ctl;
     EXPECT_EQ(ctl.m_crBackground, ::GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(ctl.m_crText, ::GetSysColor(COLOR_WINDOWTEXT));
-    EXPECT_EQ(ctl.m_nRuleSize, 2);
     EXPECT_FALSE(ctl.m_bUseLogFont);
     EXPECT_EQ(ctl.m_nLeftMargin, 0);
     EXPECT_EQ(ctl.m_nRightMargin, 0);
-    EXPECT_EQ(ctl.m_aLinkRects.GetSize(), 0);
+    EXPECT_EQ(ctl.GetLinkCount(), 0);
     EXPECT_EQ(ctl.m_paAppCommands, nullptr);
-    EXPECT_EQ(ctl.m_font.m_hObject, nullptr);
     // The hand cursor: the system's own when it has one.
     EXPECT_NE(ctl.m_hLinkCursor, nullptr);
 }
@@ -31,26 +29,26 @@ TEST(MarkupState, SetWindowTextResetsStateAndRepaintsAtOnce)
 {
     CMarkupHost host;
     CMarkupProbe& ctl = host.m_ctl;
-    ctl.SetWindowText("<a href=x>link</a>");
-    ASSERT_EQ(ctl.m_aLinkRects.GetSize(), 1);
+    ctl.SetWindowText("<a href=x>link</a><b>");
+    ASSERT_EQ(ctl.GetLinkCount(), 1);
     ctl.SetBkColor(RGB(1, 2, 3));
     ctl.SetTextColor(RGB(4, 5, 6));
     ctl.SetMargins(3, 4);
-    ctl.m_nBold = 5;
-    ctl.m_nRuleSize = 9;
     int nPaints = ctl.m_nPaints;
 
     ctl.SetWindowText("<a href=x>link</a>");
     EXPECT_EQ(ctl.m_nPaints, nPaints + 1);  // painted before SetWindowText returned
     EXPECT_EQ(ctl.m_crBackground, ::GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(ctl.m_crText, ::GetSysColor(COLOR_WINDOWTEXT));
-    EXPECT_EQ(ctl.m_nBold, 0);
-    EXPECT_EQ(ctl.m_nRuleSize, 2);
     EXPECT_EQ(ctl.m_nLeftMargin, 3);
     EXPECT_EQ(ctl.m_nRightMargin, 4);
-    // Hot spots exist again only for what that repaint drew.
-    EXPECT_EQ(ctl.m_aLinkRects.GetSize(), 1);
-    EXPECT_EQ(ctl.m_aLinkURLs.GetSize(), 1);
+    // One link, on its line, at the new margin; the unclosed B of the text before is gone.
+    ASSERT_EQ(ctl.GetLinkCount(), 1);
+    ASSERT_EQ(ctl.GetLink(0)->aRects.size(), 1u);
+    EXPECT_EQ(ctl.GetLink(0)->aRects[0].left, 3);
+    CDrawing drawing = RecordPaint(ctl);
+    ASSERT_EQ(drawing.texts.size(), 1u);
+    EXPECT_EQ(drawing.texts[0].lf.lfWeight, FW_NORMAL);
 }
 
 // A text set by a plain WM_SETTEXT (SetDlgItemText, another program) is shown as markup too: the
@@ -144,61 +142,25 @@ TEST(MarkupState, SetAppCommandsCopiesTheRecordsNotTheNames)
     EXPECT_EQ(ctl.m_paAppCommands, nullptr);
 }
 
-TEST(MarkupState, SubclassingAddsSsNotifyAndCopiesTheWindowFont)
+// SS_NOTIFY: the control gets clicks and the mouse. SS_NOPREFIX: an '&' of the text makes no
+// mnemonic of the character after it.
+TEST(MarkupState, SubclassingAddsSsNotifyAndSsNoPrefix)
 {
     CMarkupHost host;
     EXPECT_TRUE(host.m_ctl.GetStyle() & SS_NOTIFY);
-    LOGFONT lfWindow, lfCopy;
-    host.m_font.GetLogFont(&lfWindow);
-    ASSERT_NE(host.m_ctl.m_font.m_hObject, nullptr);
-    EXPECT_NE(host.m_ctl.m_font.m_hObject, host.m_font.m_hObject);
-    host.m_ctl.m_font.GetLogFont(&lfCopy);
-    EXPECT_EQ(lfCopy.lfHeight, lfWindow.lfHeight);
-    EXPECT_EQ(lfCopy.lfWeight, lfWindow.lfWeight);
-    EXPECT_STREQ(lfCopy.lfFaceName, lfWindow.lfFaceName);
+    EXPECT_TRUE(host.m_ctl.GetStyle() & SS_NOPREFIX);
 }
 
-TEST(MarkupState, TheHoverTimerStartsWithTheFirstLinkRunOnly)
+// The control polls nothing: no timer runs, with or without links, and none is left at the end.
+TEST(MarkupState, NoTimerRunsWithLinks)
 {
     CMarkupHost host;
     CMarkupProbe& ctl = host.m_ctl;
-    ctl.SetWindowText("no link");
-    EXPECT_FALSE(ctl.m_bTimerRunning);
-    EXPECT_FALSE(::KillTimer(host.m_hWndStatic, 1));
-
-    ctl.SetWindowText("<a href=x>link</a>");
-    EXPECT_TRUE(ctl.m_bTimerRunning);
-    // Stop the timer behind the control's back: while it counts as running, later link runs
-    // do not start it again, so no tick arrives.
-    EXPECT_TRUE(::KillTimer(host.m_hWndStatic, 1));
-    ctl.Invalidate();
-    ctl.UpdateWindow();
-    EXPECT_TRUE(ctl.m_bTimerRunning);
-    EXPECT_FALSE(::KillTimer(host.m_hWndStatic, 1));
-
-    // After a reset the next link run starts it again, and it ticks.
     ctl.SetWindowText("<a href=x>link</a>");
     CPassedOn::Clear();
-    EXPECT_TRUE(PumpUntil([] { return CPassedOn::s_nTimer > 0; }, 2000));
-}
-
-TEST(MarkupState, OnDestroyKillsTheTimerItStarted)
-{
-    CMarkupHost host;
-    host.m_ctl.SetWindowText("<a href=x>link</a>");
-    ASSERT_TRUE(host.m_ctl.m_bTimerRunning);
-    // WM_DESTROY alone, so that the window is still there to ask about its timer afterwards.
-    host.m_ctl.SendMessage(WM_DESTROY);
-    EXPECT_FALSE(host.m_ctl.m_bTimerRunning);
+    PumpMessages(300);
+    EXPECT_EQ(CPassedOn::s_nTimer, 0);
     EXPECT_FALSE(::KillTimer(host.m_hWndStatic, 1));
-}
-
-TEST(MarkupState, OnDestroyLeavesATimerThatAResetForgot)
-{
-    CMarkupHost host;
-    host.m_ctl.SetWindowText("<a href=x>link</a>");
-    host.m_ctl.SetWindowText("none");  // the reset forgets the running timer
-    ASSERT_FALSE(host.m_ctl.m_bTimerRunning);
     host.m_ctl.SendMessage(WM_DESTROY);
-    EXPECT_TRUE(::KillTimer(host.m_hWndStatic, 1));
+    EXPECT_FALSE(::KillTimer(host.m_hWndStatic, 1));
 }

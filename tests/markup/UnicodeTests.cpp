@@ -118,16 +118,16 @@ TEST_F(MarkupUnicode, EntitiesKeepTheirMeaningInBothSetters)
     EXPECT_EQ(ReadText(), expected);
 }
 
-// The text as the pass reads it: references replaced, then cut into words and decoded.
+// The text as the control reads it: references replaced, then parsed and decoded.
 std::wstring Decoded(const std::wstring& markup)
 {
     std::string utf8 = Utf16ToUtf8(markup.data(), (int)markup.size());
     CString strText = CMarkupProbe::ReplaceEntities(CString(utf8.data(), (int)utf8.size()));
-    std::wstring decoded;
-    BOOL bLineFeed = FALSE;
-    for (LPCTSTR psz = strText; *psz != '\0';)
-        decoded += CMarkupProbe().GetNextWord(psz, bLineFeed);
-    return decoded;
+    CMarkupDocument doc;
+    LOGFONTW lf;
+    ZeroMemory(&lf, sizeof(lf));
+    doc.Parse(strText, lf);
+    return doc.m_strUnits;
 }
 
 TEST_F(MarkupUnicode, NumericReferences)
@@ -371,9 +371,9 @@ TEST_F(MarkupUnicode, ALinkWithAUnicodeTargetOpensItExactly)
     ASSERT_TRUE(assoc.IsRegistered());
     const std::wstring target = L"pelorintest:\u0395\u03BB\u03BB\u03AC\u03B4\u03B1/\u20AC/\xD83D\xDE00";
     PaintW(L"<a href=" + target + L">\u039B\u03AF\u03BD\u03BA</a>");
-    ASSERT_EQ(m_ctl.m_aLinkURLs.GetSize(), 1);
+    ASSERT_EQ(m_ctl.GetLinkCount(), 1);
     EXPECT_EQ(m_ctl.LinkTarget(0), target);
-    EXPECT_TRUE(m_ctl.GotoLink(m_ctl.m_aLinkURLs[0], SW_SHOW));
+    EXPECT_TRUE(m_ctl.GotoLink(m_ctl.GetLink(0)->strTarget, SW_SHOW));
     ASSERT_TRUE(recording.Wait());
     std::vector<std::wstring> args = recording.WideShellArgs();
     ASSERT_FALSE(args.empty());

@@ -1,0 +1,75 @@
+// MarkupDocument.h: MARKUP_STYLE, MARKUP_RUN, MARKUP_LINK, CMarkupDocument (a markup text parsed once)
+#pragma once
+
+#include "afxwin.h"
+#include <climits>
+#include <deque>
+#include <string>
+#include <vector>
+
+// The formatting a run is drawn with: its font, its colours (the control's own where bDefault),
+// and whether it is lowered (SUB) or raised (SUP).
+struct MARKUP_STYLE
+{
+    LOGFONTW lf;
+    COLORREF crText, crBk;
+    BOOL bDefaultText, bDefaultBk;
+    BOOL bSub, bSup;
+};
+
+// One run: text between two tags, drawn in one style. Its text is decoded once: entities are
+// characters, CR is dropped, a line feed is a space that ends the line.
+struct MARKUP_RUN
+{
+    int nStart, nUnits;  // its UTF-16 units in the document's m_strUnits
+    int nLead;           // typed spaces at the front: drawn in the middle of a line, dropped at its start
+    int nStyle;          // index into m_aStyles
+    int nLink;           // index into m_aLinks, -1 outside links and for line breaks
+    int nRuleSize;       // the pen width of the rule after it (bRule)
+    int nDrops;          // </FONT> tags after a FONT SIZE just before it: each drops the line by the
+    int nDropStyle;      // descent of this style's font (the run before it, or the base font)
+    BYTE bLineBreak;     // BR, HR or a typed CR LF: the next run starts a line
+    BYTE bRule;          // an HR: a rule follows
+    BYTE bTrailing;      // bytes follow its last character that stand for nothing (more text follows)
+};
+
+// Unit flags: a word ends after the unit (a typed space, or the space of a line feed).
+enum { UNIT_BREAK = 1, UNIT_LINE_FEED = 2 };
+
+// A link as a reader reads it: its target, its text, and where its lines are.
+struct MARKUP_LINK
+{
+    CString strTarget;          // the HREF as written (UTF-8), as a click passes it to GotoLink
+    CString strText;            // its text as read (tags removed, entities decoded)
+    std::vector<RECT> aRects;   // its lines in client coordinates, runs side by side merged
+};
+
+class CMarkupDocument
+{
+public:
+    std::vector<MARKUP_STYLE> m_aStyles;
+    std::vector<MARKUP_RUN> m_aRuns;
+    std::wstring m_strUnits;             // the runs' characters, one run after another
+    std::vector<BYTE> m_abFlags;         // UNIT_ flags, one per unit
+    std::deque<MARKUP_LINK> m_aLinks;    // in the order of the text (aRects empty here)
+    CString m_strReadText;               // the whole text as read (UTF-8)
+    int m_nLastUnsafeRun;                // the last run followed by a rule that moves up or reaches far, -1
+
+    CMarkupDocument() : m_nLastUnsafeRun(-1) {}
+    // Parses the pass text (UTF-8, entities replaced) with the base font.
+    void Parse(const CString& strPassText, const LOGFONTW& lfBase);
+    // Forgets everything, giving the memory back.
+    void Clear();
+};
+
+// Additions that stop at the limits of int instead of overflowing.
+inline int AddSaturated(int a, int b)
+{
+    long long n = (long long)a + b;
+    return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : (int)n;
+}
+inline int SubtractSaturated(int a, int b)
+{
+    long long n = (long long)a - b;
+    return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : (int)n;
+}

@@ -1,0 +1,181 @@
+// MarkupFonts.cpp: CMarkupFontCache, font handles and metrics kept by description for a thread
+#include "MarkupFonts.h"
+#include "FontFallback.h"
+#include <cstring>
+
+BOOL IsSameLogFont(const LOGFONTW& a, const LOGFONTW& b)
+{
+    if (memcmp(&a, &b, offsetof(LOGFONTW, lfFaceName)) != 0)
+        return FALSE;
+    return wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+size_t CMarkupFontCache::KEY_HASH::operator()(const LOGFONTW& lf) const
+{
+    // FNV-1a over the numeric fields and the face name up to its terminator.
+    size_t h = 2166136261u;
+    const BYTE* p = (const BYTE*)&lf;
+    for (size_t i = 0; i < offsetof(LOGFONTW, lfFaceName); i++)
+        h = (h ^ p[i]) * 16777619u;
+    for (int i = 0; i < LF_FACESIZE && lf.lfFaceName[i] != 0; i++)
+        h = (h ^ lf.lfFaceName[i]) * 16777619u;
+    return h;
+}
+
+bool CMarkupFontCache::KEY_EQUAL::operator()(const LOGFONTW& a, const LOGFONTW& b) const
+{
+    return IsSameLogFont(a, b) != FALSE;
+}
+
+namespace
+{
+// One per thread: fonts and DCs may be used from the thread that made them only.
+thread_local std::unique_ptr<CMarkupFontCache> t_pCache;
+thread_local int t_nUsers = 0;
+}  // namespace
+
+CMarkupFontCache& CMarkupFontCache::ForThread()
+{
+    if (!t_pCache)
+        t_pCache.reset(new CMarkupFontCache());
+    return *t_pCache;
+}
+
+void CMarkupFontCache::AddUser()
+{
+    t_nUsers++;
+}
+
+void CMarkupFontCache::RemoveUser()
+{
+    if (--t_nUsers <= 0)
+    {
+        t_nUsers = 0;
+        t_pCache.reset();
+    }
+}
+
+CMarkupFontCache::CMarkupFontCache() : m_nHandles(0), m_hMeasureFont(NULL), m_hPinned(NULL)
+{
+    m_hMeasureDC = ::CreateCompatibleDC(NULL);
+    m_pFallback.reset(new CFontFallback(*this));
+}
+
+CMarkupFontCache::~CMarkupFontCache()
+{
+    m_pFallback.reset();
+    ReleaseHandles();
+    if (m_hMeasureDC != NULL)
+        ::DeleteDC(m_hMeasureDC);
+}
+
+void CMarkupFontCache::ReleaseHandles()
+{
+    for (FONT& font : m_fonts)
+        LetGo(font);
+}
+
+void CMarkupFontCache::Touch(FONT_LIST::iterator it)
+{
+    if (it != m_fonts.begin())
+        m_fonts.splice(m_fonts.begin(), m_fonts, it);
+}
+
+// Deletes a font handle; one selected into the measuring DC is taken out of it first.
+void CMarkupFontCache::LetGo(FONT& font)
+{
+    if (font.hFont == NULL)
+        return;
+    if (font.hFont == m_hMeasureFont)
+    {
+        ::SelectObject(m_hMeasureDC, ::GetStockObject(SYSTEM_FONT));
+        m_hMeasureFont = NULL;
+    }
+    ::DeleteObject(font.hFont);
+    font.hFont = NULL;
+    m_nHandles--;
+}
+
+// With MAX_HANDLES fonts made, the least recently used one goes, unless a DC has it selected.
+void CMarkupFontCache::MakeRoomForHandle()
+{
+    if (m_nHandles < MAX_HANDLES)
+        return;
+    for (auto it = m_fonts.rbegin(); it != m_fonts.rend(); ++it)
+    {
+        if (it->hFont != NULL && it->hFont != m_hMeasureFont && it->hFont != m_hPinned)
+        {
+            LetGo(*it);
+            return;
+        }
+    }
+}
+
+// With MAX_DESCRIPTIONS met, the least recently used ones are forgotten, so that no text can make
+// the cache grow without end.
+void CMarkupFontCache::ForgetOldDescriptions()
+{
+    while ((int)m_fonts.size() >= MAX_DESCRIPTIONS)
+    {
+        FONT& font = m_fonts.back();
+        if (font.hFont != NULL && (font.hFont == m_hMeasureFont || font.hFont == m_hPinned))
+        {
+            Touch(std::prev(m_fonts.end()));
+            continue;
+        }
+        LetGo(font);
+        m_index.erase(font.lf);
+        m_fonts.pop_back();
+    }
+}
+
+CMarkupFontCache::FONT& CMarkupFontCache::Find(const LOGFONTW& lf)
+{
+    auto found = m_index.find(lf);
+    if (found != m_index.end())
+    {
+        Touch(found->second);
+        return *found->second;
+    }
+    ForgetOldDescriptions();
+    m_fonts.push_front(FONT());
+    FONT& font = m_fonts.front();
+    font.lf = lf;
+    font.hFont = NULL;
+    font.bMade = FALSE;
+    m_index[font.lf] = m_fonts.begin();
+    // The metrics are read in the measuring DC, which keeps the font it had selected: a caller
+    // may be measuring in it.
+    HFONT hFont = Handle(font);
+    HGDIOBJ hOld = ::SelectObject(m_hMeasureDC, hFont != NULL ? (HGDIOBJ)hFont : ::GetStockObject(SYSTEM_FONT));
+    font.bMade = hFont != NULL && ::GetTextMetricsW(m_hMeasureDC, &font.tm);
+    if (!font.bMade)
+    {
+        ::SelectObject(m_hMeasureDC, ::GetStockObject(SYSTEM_FONT));
+        ::GetTextMetricsW(m_hMeasureDC, &font.tm);
+    }
+    ::SelectObject(m_hMeasureDC, hOld);
+    return font;
+}
+
+HFONT CMarkupFontCache::Handle(FONT& font)
+{
+    if (font.hFont != NULL)
+        return font.hFont;
+    MakeRoomForHandle();
+    font.hFont = ::CreateFontIndirectW(&font.lf);
+    if (font.hFont != NULL)
+        m_nHandles++;
+    return font.hFont;
+}
+
+HDC CMarkupFontCache::MeasureDC(FONT& font)
+{
+    HFONT hFont = Handle(font);
+    if (hFont != NULL && hFont != m_hMeasureFont)
+    {
+        ::SelectObject(m_hMeasureDC, hFont);
+        m_hMeasureFont = hFont;
+    }
+    return m_hMeasureDC;
+}

@@ -34,6 +34,8 @@ public:
     int GetLength() const { return (int)m_str.size(); }
     BOOL IsEmpty() const { return m_str.empty(); }
     void Empty() { m_str.clear(); }
+    // Gives back the memory the string holds beyond its length.
+    void FreeExtra() { m_str.shrink_to_fit(); }
     TCHAR GetAt(int nIndex) const { return m_str[nIndex]; }
     TCHAR operator[](int nIndex) const { return m_str[nIndex]; }
     void SetAt(int nIndex, TCHAR ch) { m_str[nIndex] = ch; }

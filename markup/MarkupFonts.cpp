@@ -163,7 +163,14 @@ HFONT CMarkupFontCache::Handle(FONT& font)
     if (font.hFont != NULL)
         return font.hFont;
     MakeRoomForHandle();
-    font.hFont = ::CreateFontIndirectW(&font.lf);
+    // A width with a cell height of a pixel or two makes this platform's metrics of some faces
+    // divide by zero (inside a paint the fault is swallowed with the GDI lock held, and the next
+    // GDI call waits for ever): such a font is made without its width. It shows nothing legible
+    // at that size either way.
+    LOGFONTW lf = font.lf;
+    if (lf.lfWidth != 0 && lf.lfHeight != 0 && lf.lfHeight > -MIN_WIDTHED_SIZE && lf.lfHeight < MIN_WIDTHED_SIZE)
+        lf.lfWidth = 0;
+    font.hFont = ::CreateFontIndirectW(&lf);
     if (font.hFont != NULL)
         m_nHandles++;
     return font.hFont;

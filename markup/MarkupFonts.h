@@ -23,7 +23,7 @@ public:
         TEXTMETRICW tm;  // its metrics, read when it was first made
         BOOL bMade;      // the font could be made (else tm is that of the stock font)
     };
-    enum { MAX_HANDLES = 32, MAX_DESCRIPTIONS = 4096 };
+    enum { MAX_HANDLES = 32, MAX_DESCRIPTIONS = 4096, MIN_WIDTHED_SIZE = 4 };
 
     static CMarkupFontCache& ForThread();
     // The controls of the thread that use the cache: with the last one gone, so are its fonts

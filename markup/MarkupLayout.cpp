@@ -39,7 +39,7 @@ void AddLinkRect(std::vector<RECT>& aRects, const RECT& rc)
 }
 }  // namespace
 
-CMarkupLayout::CMarkupLayout() : m_pDoc(NULL)
+CMarkupLayout::CMarkupLayout() : m_pDoc(NULL), m_nGeneration(0)
 {
     ZeroMemory(&m_input, sizeof(m_input));
     Reset(NULL, m_input);
@@ -71,6 +71,10 @@ void CMarkupLayout::Reset(const CMarkupDocument* pDoc, const MARKUP_LAYOUT_INPUT
     m_bBreakAfterLast = FALSE;
     m_nLastItemOnLine = -1;
     m_nPenItem = -1;
+    m_nGeneration++;
+    m_nRectsGeneration = m_nGeneration - 1;
+    m_bRectsFull = FALSE;
+    std::vector<std::vector<RECT>>().swap(m_aLinkRects);
     m_nLine = 0;
     m_nLineFirstItem = 0;
     m_nLineBottom = m_nLineSubBottom = INT_MIN;
@@ -333,10 +337,12 @@ void CMarkupLayout::AddPiece(const MARKUP_RUN& run, int nStart, int nEnd, long l
             last.nBottomShift == item.nBottomShift && last.nStart + last.nLength == nStart)
         {
             last.nLength += item.nLength;
+            m_nGeneration++;
             return;
         }
     }
     m_aItems.push_back(item);
+    m_nGeneration++;
     m_nLastItemOnLine = (int)m_aItems.size() - 1;
     FitLineBox(m_nLastItemOnLine);
 }
@@ -361,6 +367,7 @@ void CMarkupLayout::FitLineBox(int nItem)
 
 void CMarkupLayout::Push(int nDelta)
 {
+    m_nGeneration++;
     for (size_t i = m_nLineFirstItem; i < m_aItems.size(); i++)
         m_aItems[i].y = AddSaturated(m_aItems[i].y, nDelta);
     m_nY = AddSaturated(m_nY, nDelta);
@@ -438,6 +445,7 @@ void CMarkupLayout::MakeExact(int nItem)
     LAYOUT_ITEM& item = m_aItems[nItem];
     if (item.nKind != LAYOUT_ITEM::TEXT || (item.bXKnown && item.nWidth >= 0 && item.cy >= 0))
         return;
+    m_nGeneration++;
     int nFirst = nItem;
     while (nFirst > 0 && m_aItems[nFirst - 1].nKind == LAYOUT_ITEM::TEXT && m_aItems[nFirst - 1].nLine == item.nLine &&
            (!m_aItems[nFirst - 1].bXKnown || m_aItems[nFirst - 1].nWidth < 0))
@@ -459,39 +467,42 @@ void CMarkupLayout::MakeExact(int nItem)
 
 void CMarkupLayout::GetLinkRects(std::vector<std::vector<RECT>>& aRects)
 {
-    LayOutAll();
-    aRects.assign(m_pDoc != NULL ? m_pDoc->m_aLinks.size() : 0, std::vector<RECT>());
-    for (size_t i = 0; i < m_aItems.size(); i++)
+    aRects = LinkRects(TRUE);
+}
+
+// The links' rectangles, built again only when pieces were placed or moved since: of every piece
+// (the text laid out and measured in full), or of those laid out and measured so far.
+const std::vector<std::vector<RECT>>& CMarkupLayout::LinkRects(BOOL bFull)
+{
+    if (bFull)
     {
-        if (m_aItems[i].nLink < 0 || m_aItems[i].nKind != LAYOUT_ITEM::TEXT)
-            continue;
-        MakeExact((int)i);
-        const LAYOUT_ITEM& item = m_aItems[i];
-        RECT rc = { item.x, item.y, AddSaturated(item.x, item.nWidth), AddSaturated(item.y, item.cy) };
-        AddLinkRect(aRects[item.nLink], rc);
+        LayOutAll();
+        for (size_t i = 0; i < m_aItems.size(); i++)
+        {
+            if (m_aItems[i].nLink >= 0)
+                MakeExact((int)i);
+        }
     }
+    if (m_nRectsGeneration == m_nGeneration && (m_bRectsFull || !bFull))
+        return m_aLinkRects;
+    m_aLinkRects.assign(m_pDoc != NULL ? m_pDoc->m_aLinks.size() : 0, std::vector<RECT>());
+    for (const LAYOUT_ITEM& item : m_aItems)
+    {
+        if (item.nLink < 0 || item.nKind != LAYOUT_ITEM::TEXT || !item.bXKnown || item.nWidth < 0 || item.cy < 0)
+            continue;
+        RECT rc = { item.x, item.y, AddSaturated(item.x, item.nWidth), AddSaturated(item.y, item.cy) };
+        AddLinkRect(m_aLinkRects[item.nLink], rc);
+    }
+    m_nRectsGeneration = m_nGeneration;
+    m_bRectsFull = bFull;
+    return m_aLinkRects;
 }
 
 int CMarkupLayout::HitTest(POINT pt, BOOL bInClient)
 {
     if (m_pDoc == NULL || m_pDoc->m_aLinks.empty())
         return -1;
-    std::vector<std::vector<RECT>> aRects;
-    if (!bInClient)
-    {
-        GetLinkRects(aRects);
-    }
-    else
-    {
-        aRects.assign(m_pDoc->m_aLinks.size(), std::vector<RECT>());
-        for (const LAYOUT_ITEM& item : m_aItems)
-        {
-            if (item.nLink < 0 || item.nKind != LAYOUT_ITEM::TEXT || !item.bXKnown || item.nWidth < 0 || item.cy < 0)
-                continue;
-            RECT rc = { item.x, item.y, AddSaturated(item.x, item.nWidth), AddSaturated(item.y, item.cy) };
-            AddLinkRect(aRects[item.nLink], rc);
-        }
-    }
+    const std::vector<std::vector<RECT>>& aRects = LinkRects(!bInClient);
     for (size_t nLink = 0; nLink < aRects.size(); nLink++)
     {
         for (const RECT& rc : aRects[nLink])

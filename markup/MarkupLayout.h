@@ -96,6 +96,12 @@ private:
     BOOL m_bBreakAfterLast;          // the last unit on the line allows a break after it
     int m_nLastItemOnLine;           // the last piece of the line, -1 for none
     int m_nPenItem;                  // the piece whose end is the pen's x while that is not known
+    // The links' rectangles as last built, for m_nGeneration (changed with every item placed or
+    // moved), of every piece (m_bRectsFull) or of the measured ones.
+    unsigned m_nGeneration;
+    unsigned m_nRectsGeneration;
+    BOOL m_bRectsFull;
+    std::vector<std::vector<RECT>> m_aLinkRects;
     // The current line and the one before, for the line boxes of raised and lowered pieces.
     int m_nLine;
     int m_nLineFirstItem;
@@ -117,4 +123,5 @@ private:
     LONG MeasureItem(const LAYOUT_ITEM& item);
     BOOL IsBeyondRight(long long x, int nStyle) const;
     int ItemHeight(LAYOUT_ITEM& item);
+    const std::vector<std::vector<RECT>>& LinkRects(BOOL bFull);
 };

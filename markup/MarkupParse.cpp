@@ -643,6 +643,7 @@ void CMarkupDocument::Clear()
     std::wstring().swap(m_strUnits);
     std::vector<BYTE>().swap(m_abFlags);
     std::deque<MARKUP_LINK>().swap(m_aLinks);
-    m_strReadText = CString();
+    m_strReadText.Empty();
+    m_strReadText.FreeExtra();
     m_nLastUnsafeRun = -1;
 }

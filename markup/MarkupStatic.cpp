@@ -187,11 +187,26 @@ MARKUP_LAYOUT_INPUT CMarkupStatic::MakeLayoutInput(HDC hDC)
     input.nLeftMargin = m_nLeftMargin;
     input.nRightMargin = m_nRightMargin;
     GetBaseLogFont(&input.lfBase);
-    HDC hScreen = hDC == NULL ? ::GetDC(NULL) : NULL;
-    input.nLogPixelsX = ::GetDeviceCaps(hDC != NULL ? hDC : hScreen, LOGPIXELSX);
-    input.nLogPixelsY = ::GetDeviceCaps(hDC != NULL ? hDC : hScreen, LOGPIXELSY);
-    if (hScreen != NULL)
-        ::ReleaseDC(NULL, hScreen);
+    if (hDC != NULL)
+    {
+        input.nLogPixelsX = ::GetDeviceCaps(hDC, LOGPIXELSX);
+        input.nLogPixelsY = ::GetDeviceCaps(hDC, LOGPIXELSY);
+    }
+    else
+    {
+        // The screen's resolution, read once: the mouse asks for the layout at every move, and a
+        // DC of the screen costs more than the rest of the question.
+        static int s_nLogPixelsX = 0, s_nLogPixelsY = 0;
+        if (s_nLogPixelsX == 0)
+        {
+            HDC hScreen = ::GetDC(NULL);
+            s_nLogPixelsX = ::GetDeviceCaps(hScreen, LOGPIXELSX);
+            s_nLogPixelsY = ::GetDeviceCaps(hScreen, LOGPIXELSY);
+            ::ReleaseDC(NULL, hScreen);
+        }
+        input.nLogPixelsX = s_nLogPixelsX;
+        input.nLogPixelsY = s_nLogPixelsY;
+    }
     return input;
 }
 

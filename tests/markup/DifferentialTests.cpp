@@ -170,9 +170,9 @@ protected:
     }
 };
 
-// The top-level window both controls live in, side by side and away from the mouse pointer (the
-// hover poll reads the real pointer, which the test leaves where it is), with the controls' font
-// and the window that receives the links' app commands.
+// The top-level window both controls live in, side by side and away from the mouse pointer, which
+// the test never moves (so that no control finds a link under it), with the controls' font and
+// the window that receives the links' app commands.
 class CDiffHost
 {
 public:
@@ -410,23 +410,16 @@ std::vector<POINT> GridPoints(int cx, int cy, int nOffset)
     return points;
 }
 
-// Reads the control after its pending paints: pixels first (reading them changes nothing), then
-// the cursor, the hit tests and the reader's answers.
-std::unique_ptr<DIFF_VIEW> Observe(CMarkupStatic& ctl, const DIFF_STATE& state, int nOffset)
+// The cursor the control sets when the system asks it (the cross stays when it sets none).
+HCURSOR AskCursor(HWND hWnd)
 {
-    PumpMessages(0);
-    ::UpdateWindow(ctl.m_hWnd);
-    std::unique_ptr<DIFF_VIEW> pView(new DIFF_VIEW(ctl.m_hWnd));
-    DIFF_VIEW& view = *pView;
-    if (state.nHover != HOVER_UNKNOWN)
-    {
-        ::SetCursor(::LoadCursorA(NULL, IDC_CROSS));
-        ::SendMessageA(ctl.m_hWnd, WM_SETCURSOR, (WPARAM)ctl.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-        view.bCursor = true;
-        view.hCursor = ::GetCursor();
-    }
-    for (POINT pt : GridPoints(view.pixels.Width(), view.pixels.Height(), nOffset))
-        view.anHits.push_back(ctl.HitTestLink(pt));
+    ::SetCursor(::LoadCursorA(NULL, IDC_CROSS));
+    ::SendMessageA(hWnd, WM_SETCURSOR, (WPARAM)hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return ::GetCursor();
+}
+
+void ReadLinks(CMarkupStatic& ctl, DIFF_VIEW& view)
+{
     view.strReadText = ToStd(ctl.GetReadText());
     view.nLinks = ctl.GetLinkCount();
     view.nFocusLink = ctl.GetFocusLink();
@@ -437,6 +430,22 @@ std::unique_ptr<DIFF_VIEW> Observe(CMarkupStatic& ctl, const DIFF_STATE& state, 
             break;
         view.aLinks.push_back({ ToStd(pLink->strTarget), ToStd(pLink->strText), pLink->aRects, ctl.IsLinkVisited(i) });
     }
+}
+
+// Reads the control after its pending paints: pixels first (reading them changes nothing), then
+// the cursor, the hit tests and the reader's answers.
+std::unique_ptr<DIFF_VIEW> Observe(CMarkupStatic& ctl, const DIFF_STATE& state, int nOffset)
+{
+    PumpMessages(0);
+    ::UpdateWindow(ctl.m_hWnd);
+    std::unique_ptr<DIFF_VIEW> pView(new DIFF_VIEW(ctl.m_hWnd));
+    DIFF_VIEW& view = *pView;
+    view.bCursor = state.nHover != HOVER_UNKNOWN;
+    if (view.bCursor)
+        view.hCursor = AskCursor(ctl.m_hWnd);
+    for (POINT pt : GridPoints(view.pixels.Width(), view.pixels.Height(), nOffset))
+        view.anHits.push_back(ctl.HitTestLink(pt));
+    ReadLinks(ctl, view);
     return pView;
 }
 
@@ -514,7 +523,8 @@ void CompareHits(const DIFF_VIEW& live, const DIFF_VIEW& fresh, int nOffset, std
                                              nCount, (unsigned)points.size()) });
 }
 
-void CompareText(const char* pszField, const std::string& a, const std::string& b, std::vector<DIFF_FOUND>& diffs)
+void CompareText(const char* pszKind, const std::string& strField, const std::string& a, const std::string& b,
+                 std::vector<DIFF_FOUND>& diffs)
 {
     if (a == b)
         return;
@@ -522,8 +532,8 @@ void CompareText(const char* pszField, const std::string& a, const std::string& 
     while (n < a.size() && n < b.size() && a[n] == b[n])
         n++;
     size_t nFrom = n > 20 ? n - 20 : 0;
-    diffs.push_back({ pszField, Format("%s differs at byte %u: live ", pszField, (unsigned)n) + Quote(a.substr(nFrom, 60)) +
-                                    ", fresh " + Quote(b.substr(nFrom, 60)) });
+    diffs.push_back({ pszKind, strField + Format(" differs at byte %u: live ", (unsigned)n) + Quote(a.substr(nFrom, 60)) +
+                                   ", fresh " + Quote(b.substr(nFrom, 60)) });
 }
 
 std::string RectsText(const std::vector<RECT>& aRects)
@@ -536,8 +546,8 @@ std::string RectsText(const std::vector<RECT>& aRects)
 
 void CompareLink(int i, const LINK_VIEW& a, const LINK_VIEW& b, std::vector<DIFF_FOUND>& diffs)
 {
-    CompareText(Format("GetLink(%d)->strTarget", i).c_str(), a.strTarget, b.strTarget, diffs);
-    CompareText(Format("GetLink(%d)->strText", i).c_str(), a.strText, b.strText, diffs);
+    CompareText("link target", Format("GetLink(%d)->strTarget", i), a.strTarget, b.strTarget, diffs);
+    CompareText("link text", Format("GetLink(%d)->strText", i), a.strText, b.strText, diffs);
     bool bSame = a.aRects.size() == b.aRects.size();
     for (size_t j = 0; bSame && j < a.aRects.size(); j++)
         bSame = ::EqualRect(&a.aRects[j], &b.aRects[j]) != FALSE;
@@ -550,7 +560,7 @@ void CompareLink(int i, const LINK_VIEW& a, const LINK_VIEW& b, std::vector<DIFF
 
 void CompareReader(const DIFF_VIEW& live, const DIFF_VIEW& fresh, std::vector<DIFF_FOUND>& diffs)
 {
-    CompareText("GetReadText()", live.strReadText, fresh.strReadText, diffs);
+    CompareText("read text", "GetReadText()", live.strReadText, fresh.strReadText, diffs);
     if (live.nLinks != fresh.nLinks)
         diffs.push_back({ "link count", Format("GetLinkCount(): live %d, fresh %d", live.nLinks, fresh.nLinks) });
     if (live.nFocusLink != fresh.nFocusLink)
@@ -592,6 +602,8 @@ public:
     explicit CDiffRun(CDiffHost& host) : m_host(host)
     {
         ::SetFocus(host.m_wndParent.m_hWnd);
+        host.m_wndParent.Clear();
+        host.m_wndCommands.Clear();
         m_pLive.reset(new CDiffControl(host, LIVE_X, m_state.cx, m_state.cy, ID_LIVE));
         host.m_wndCommands.m_hWndText = LiveWnd();
         PumpMessages(0);
@@ -748,8 +760,24 @@ void DoHover(CDiffRun& run, const DIFF_STEP& step, std::string& strDone)
     strDone = Format("SendMessage(WM_MOUSEMOVE, %ld, %ld)", pt.x, pt.y);
 }
 
-// Tab and Shift+Tab, Enter and Space (only on a link to an app command), and keys the control
-// leaves alone.
+// Enter or Space follows the focused link: sent only when that runs an app command.
+void PressOnLink(CDiffRun& run, UINT nKey, std::string& strDone)
+{
+    int nFocus = run.Live().GetFocusLink();
+    CString strTarget = nFocus >= 0 ? run.Live().GetLink(nFocus)->strTarget : CString();
+    if (nFocus >= 0 && !IsAppTarget(strTarget))
+    {
+        strDone += ": not sent, the focused link's target is no app command";
+        return;
+    }
+    SendKey(run.LiveWnd(), nKey, false);
+    if (nFocus < 0)
+        return;
+    strDone += Format(" on link %d", nFocus);
+    NoteFollowed(run.m_state, strTarget, strDone);
+}
+
+// Tab and Shift+Tab, Enter and Space, and keys the control leaves alone.
 void DoKey(CDiffRun& run, const DIFF_STEP& step, std::string& strDone)
 {
     static const struct { UINT nKey; bool bShift; const char* pszName; } keys[] = {
@@ -759,38 +787,22 @@ void DoKey(CDiffRun& run, const DIFF_STEP& step, std::string& strDone)
     const auto& key = keys[step.n1 % 6];
     strDone = std::string("WM_KEYDOWN/UP ") + key.pszName;
     if (key.nKey == VK_RETURN || key.nKey == VK_SPACE)
-    {
-        int nFocus = run.Live().GetFocusLink();
-        if (nFocus >= 0)
-        {
-            CString strTarget = run.Live().GetLink(nFocus)->strTarget;
-            if (!IsAppTarget(strTarget))
-            {
-                strDone += ": not sent, the focused link's target is no app command";
-                return;
-            }
-            strDone += Format(" on link %d", nFocus);
-            SendKey(run.LiveWnd(), key.nKey, key.bShift);
-            NoteFollowed(run.m_state, strTarget, strDone);
-            return;
-        }
-    }
+        return PressOnLink(run, key.nKey, strDone);
     SendKey(run.LiveWnd(), key.nKey, key.bShift);
     if (key.nKey == VK_TAB)
         run.m_state.aTabs.push_back(key.bShift);
 }
 
-// WM_PRINTCLIENT into a memory DC scaled to 200 % or 50 % (nPercent), an unscaled one, or a
-// metafile (0).
-std::string PrintInto(HWND hWnd, int cx, int cy, int nPercent)
+void PrintIntoMetafile(HWND hWnd)
 {
-    if (nPercent == 0)
-    {
-        HDC hdc = ::CreateEnhMetaFileA(NULL, NULL, NULL, NULL);
-        ::SendMessageA(hWnd, WM_PRINTCLIENT, (WPARAM)hdc, PRF_CLIENT);
-        ::DeleteEnhMetaFile(::CloseEnhMetaFile(hdc));
-        return "a metafile";
-    }
+    HDC hdc = ::CreateEnhMetaFileA(NULL, NULL, NULL, NULL);
+    ::SendMessageA(hWnd, WM_PRINTCLIENT, (WPARAM)hdc, PRF_CLIENT);
+    ::DeleteEnhMetaFile(::CloseEnhMetaFile(hdc));
+}
+
+// A 32-bit DIB section of the client area at nPercent, in a DC whose mapping scales it so.
+void PrintIntoMemory(HWND hWnd, int cx, int cy, int nPercent)
+{
     HDC hScreen = ::GetDC(NULL);
     HDC hdc = ::CreateCompatibleDC(hScreen);
     ::ReleaseDC(NULL, hScreen);
@@ -815,6 +827,18 @@ std::string PrintInto(HWND hWnd, int cx, int cy, int nPercent)
     ::SelectObject(hdc, hOld);
     ::DeleteObject(hbm);
     ::DeleteDC(hdc);
+}
+
+// WM_PRINTCLIENT into a memory DC scaled to 200 % or 50 % (nPercent), an unscaled one, or a
+// metafile (0).
+std::string PrintInto(HWND hWnd, int cx, int cy, int nPercent)
+{
+    if (nPercent == 0)
+    {
+        PrintIntoMetafile(hWnd);
+        return "a metafile";
+    }
+    PrintIntoMemory(hWnd, cx, cy, nPercent);
     return Format("a memory DC at %d %%", nPercent);
 }
 
@@ -875,6 +899,7 @@ void DoRepaint(CDiffRun& run, const DIFF_STEP& step, std::string& strDone)
     strDone = "InvalidateRect(" + RectText(rc) + "), UpdateWindow";
 }
 
+// An operation a sequence draws from, by its weight.
 struct DIFF_OP
 {
     const char* pszName;

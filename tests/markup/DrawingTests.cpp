@@ -468,3 +468,74 @@ TEST_F(MarkupDrawing, ABaseFontOfTheWindowOrTheSystemFont)
     EXPECT_STREQ(drawing.texts[0].lf.lfFaceName, lfSystem.lfFaceName);
     EXPECT_EQ(drawing.texts[0].lf.lfHeight, lfSystem.lfHeight);
 }
+
+namespace
+{
+CFont* MakeFontW(CFont& font, const LOGFONTW& lf)
+{
+    font.Attach(::CreateFontIndirectW(&lf));
+    return &font;
+}
+
+int AdvanceOf(const CDrawnText& text)
+{
+    CFont font;
+    MakeFontW(font, text.lfw);
+    return Extent((HFONT)font.m_hObject, text.wtext).cx;
+}
+}  // namespace
+
+// Each piece of a line starts exactly where the platform ends the one before it, whatever its
+// size: a piece that started earlier would fill its background over the last glyph before it.
+TEST_F(MarkupDrawing, PiecesOfALineAbutWhereThePlatformEndsTheOneBefore)
+{
+    const char* const apszTexts[] = {
+        "a <small>small</small> b",
+        "<small>mmmmm</small> b",
+        "a <font size=\"-1\">small</font> b",
+        "x<small><small>ill</small></small>y<small>wall</small>,",
+        "<big>wall</big>z <font size=\"+7\">mm</font>m<b>bold</b><i>it</i>!",
+    };
+    for (const char* pszText : apszTexts)
+    {
+        CDrawing drawing = Paint(pszText);
+        ASSERT_GE(drawing.texts.size(), 2u) << pszText;
+        for (size_t i = 1; i < drawing.texts.size(); i++)
+        {
+            const CDrawnText& before = drawing.texts[i - 1];
+            EXPECT_EQ(drawing.texts[i].x, before.x + AdvanceOf(before)) << pszText << ": piece " << i;
+        }
+    }
+}
+
+// On the screen: the last stem of a smaller run's last glyph is there when text follows it.
+TEST_F(MarkupDrawing, ASmallerRunKeepsItsLastGlyphWhenTextFollows)
+{
+    m_host.m_ctl.SetWindowText("a <small>mmmmm</small> b");
+    m_host.m_ctl.UpdateWindow();
+    CDrawing drawing = RecordPaint(m_host.m_ctl);
+    ASSERT_EQ(drawing.texts.size(), 3u) << drawing.AllText();
+    const CDrawnText& small = drawing.texts[1];
+    int cx = AdvanceOf(small);
+    // The run drawn alone, in its font and colours, at its place.
+    HDC hScreen = ::GetDC(NULL);
+    HDC hDC = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, kCX, kCY);
+    ::ReleaseDC(NULL, hScreen);
+    HGDIOBJ hOldBitmap = ::SelectObject(hDC, hBitmap);
+    CFont font;
+    HGDIOBJ hOldFont = ::SelectObject(hDC, MakeFontW(font, small.lfw)->m_hObject);
+    ::SetTextColor(hDC, small.crText);
+    ::SetBkColor(hDC, small.crBk);
+    ::TextOutW(hDC, small.x, small.y, small.wtext.data(), (int)small.wtext.size());
+    CScreenPixels pixels(m_host.m_hWndStatic);
+    int nDiffering = 0;
+    for (int x = small.x; x < small.x + cx; x++)
+        for (int y = small.y; y < small.y + m_h - 2; y++)
+            nDiffering += pixels.At(x, y) != ::GetPixel(hDC, x, y);
+    ::SelectObject(hDC, hOldFont);
+    ::SelectObject(hDC, hOldBitmap);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hDC);
+    EXPECT_EQ(nDiffering, 0);
+}

@@ -434,3 +434,49 @@ TEST_F(MarkupLinks, TheLinkUnderAPointIsTheFirstLinkHoldingIt)
     }
     EXPECT_GT(nHits, 1000);  // the points do fall on links
 }
+
+// Every line of a wrapped link answers a real click, its first line too.
+TEST_F(MarkupLinks, TheFirstLineOfAWrappedLinkAnswersAClick)
+{
+    CCommandTarget target;
+    APP_COMMAND command = { target.m_hWnd, WM_APP_COMMAND, 5, "WRAPPED" };
+    m_ctl.SetAppCommands(&command, 1);
+    m_ctl.SetWindowText("<a href=\"app:WRAPPED\">a link long enough to wrap across two lines of the control, and it goes on</a>");
+    const CMarkupStatic::LINK* pLink = m_ctl.GetLink(0);
+    ASSERT_NE(pLink, nullptr);
+    ASSERT_GE(pLink->aRects.size(), 2u);
+    int nReceived = 0;
+    for (const RECT& rc : pLink->aRects)
+    {
+        ClickAt(rc.left + 3 + 8 * nReceived, (rc.top + rc.bottom) / 2);
+        EXPECT_EQ(target.Received(), ++nReceived) << "line at " << rc.top;
+    }
+}
+
+// The hand shows only while the control is the window under the cursor: over a window that lies
+// on the link the cursor is that window's.
+TEST_F(MarkupLinks, NoHandOverAWindowLyingOnTheLink)
+{
+    m_ctl.SetWindowText("<a href=x>a link under another window</a>");
+    RECT rc = LinkRect(0);
+    CPoint pt = m_host.ToScreen(rc.left + 5, (rc.top + rc.bottom) / 2);
+    HWND hCover = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE | SS_NOTIFY,
+                                    pt.x - 20, pt.y - 20, 60, 40, NULL, NULL, ::GetModuleHandleA(NULL), NULL);
+    ASSERT_NE(hCover, nullptr);
+    ::SetClassLongPtrA(hCover, GCLP_HCURSOR, (LONG_PTR)m_hCross);
+    PumpMessages(50);
+    MoveCursorTo(pt);
+    SendMouseMove(pt);
+    PumpMessages(100);
+    EXPECT_EQ(::WindowFromPoint(pt), hCover);
+    EXPECT_FALSE(m_ctl.m_bOnLink);
+    EXPECT_NE(::GetCursor(), m_ctl.m_hLinkCursor);
+    ::DestroyWindow(hCover);
+    PumpMessages(50);
+    CPoint ptBeside(pt.x + 3, pt.y);
+    MoveCursorTo(ptBeside);
+    SendMouseMove(ptBeside);
+    PumpMessages(100);
+    EXPECT_TRUE(m_ctl.m_bOnLink);
+    EXPECT_EQ(::GetCursor(), m_ctl.m_hLinkCursor);
+}

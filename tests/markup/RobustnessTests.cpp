@@ -187,3 +187,44 @@ TEST(MarkupRobustness, RandomUnicodeMarkupPaintsEndsAndLeaksNothing)
     EXPECT_EQ(CGdiCounting::Live(), nObjectsBefore);
     EXPECT_EQ(CGdiCounting::LiveDCs(), nDCsBefore);
 }
+
+// A font of a pixel or two with a width makes this platform's metrics of some faces divide by
+// zero; inside a paint that would leave the GDI lock held and the next call waiting for ever. The
+// control never asks for such a font: texts that come to such sizes paint and the program goes on.
+TEST(MarkupRobustness, TinyFontsWithAWidthPaintAndTheProgramGoesOn)
+{
+    std::atomic<bool> bFinished(false);
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !bFinished; i++)
+            ::Sleep(100);
+        if (!bFinished)
+        {
+            fprintf(stderr, "a paint of a tiny font did not end\n");
+            fflush(stderr);
+            ::ExitProcess(3);
+        }
+    });
+    CMarkupHost host;
+    LOGFONT lf;
+    host.m_font.GetLogFont(&lf);
+    lf.lfWidth = 5;
+    host.m_ctl.SetLogFont(&lf);
+    const char* const apszTexts[] = {
+        "<font face=\"DejaVu Math TeX Gyre\" size=\"-14\">x</font>",
+        "<font face=\"DejaVu Math TeX Gyre\" size=\"-15\">xx</font><font size=\"-16\">y</font>",
+        "<font size=\"-14\">x&#x222B;&#x2A0C;y</font> <font size=\"-15\">&#x1D400;</font>",
+    };
+    for (const char* pszText : apszTexts)
+    {
+        host.m_ctl.SetWindowText(pszText);
+        host.m_ctl.UpdateWindow();
+        RecordPaint(host.m_ctl);
+    }
+    // The next GDI calls of the thread still answer.
+    HDC hDC = ::CreateCompatibleDC(NULL);
+    TEXTMETRICA tm;
+    EXPECT_TRUE(::GetTextMetricsA(hDC, &tm));
+    ::DeleteDC(hDC);
+    bFinished = true;
+    watchdog.join();
+}

@@ -190,8 +190,9 @@ TEST_F(MarkupAccessible, FocusEventsCarryTheLinkThatGotTheFocus)
     ASSERT_TRUE(m_probe.Send("listen 3000"));
     ASSERT_TRUE(m_probe.ReadUntil("listening", a));
     ASSERT_EQ(a["listening"], "1");
-    // This thread learns of the new hook at its next call into the server: a message pump.
-    PumpMessages(100);
+    // This thread hears of the new hook only with a message it retrieves, not from an idle pump: one is posted and pumped.
+    ::PostMessageA(m_host.m_wndParent.m_hWnd, WM_NULL, 0, 0);
+    PumpMessages(0);
     ::SetFocus(m_ctl.m_hWnd);
     PressKey(VK_TAB);
     m_probe.ReadUntil(".", a, 10000);

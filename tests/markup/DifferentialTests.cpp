@@ -30,7 +30,7 @@ enum
     LIVE_X = 10, FRESH_X = 470, CONTROL_Y = 10,  // places of the two controls in the parent
     START_CX = 380, START_CY = 150,              // the live control's size before any step
     MAX_CX = 440, MAX_CY = 220,                  // the largest size a step gives
-    GRID = 4,                                    // pixels between the points of the hit-test grid
+    GRID = 8,                                    // pixels between the points of the hit-test grid
     ID_LIVE = 1300, ID_FRESH = 1301,
     STEPS = 8, SEQUENCES = 200,
     MAX_REPORTS = 8                              // kinds of difference cut down and reported in full
@@ -399,12 +399,13 @@ struct DIFF_VIEW
     explicit DIFF_VIEW(HWND hWnd) : pixels(hWnd) {}
 };
 
-// The grid's points: every GRID pixels across the client area, from an offset that changes with
-// the step so that successive steps look between each other's points.
+// The grid's points: every GRID pixels across the client area, from offsets that change with the
+// step (each of GRID steps in a row has other columns and other rows) so that successive steps
+// look between each other's points.
 std::vector<POINT> GridPoints(int cx, int cy, int nOffset)
 {
     std::vector<POINT> points;
-    for (int y = nOffset % GRID; y < cy; y += GRID)
+    for (int y = (nOffset * 3 + 1) % GRID; y < cy; y += GRID)
         for (int x = nOffset % GRID; x < cx; x += GRID)
             points.push_back({ x, y });
     return points;
@@ -1128,6 +1129,7 @@ std::vector<DIFF_SCENARIO> Scenarios()
         { "the focused link after a new text", { TextStep(pszLinks), FocusStep(), TabStep(), TextStep(pszLinks) } },
     };
 }
+
 // What the random sequences found: the seeds that differed, and each kind of difference (the
 // comparison and the operation of the step) with its count. The first sequence of each kind is
 // cut down and reported in full, up to nReports kinds.

@@ -195,9 +195,16 @@ void CMarkupLayout::LayLines(const MARKUP_RUN& run)
         BOOL bDefer = x > 0 && IsBeyondRight((long long)m_nLeft + x, run.nStyle);
         if (!bXKnown && !bDefer)
         {
-            MakeLineExact();
-            x = m_nX;
-            bXKnown = TRUE;
+            // The latest pieces are measured first (the latest fonts are the largest, most often)
+            // while their widths may show the line to lie far enough right; else all are.
+            x = m_nX = RaiseLowerBound(run.nStyle);
+            bDefer = IsBeyondRight((long long)m_nLeft + x, run.nStyle);
+            if (!bDefer)
+            {
+                MakeLineExact();
+                x = m_nX;
+                bXKnown = TRUE;
+            }
         }
         int nFirstWord = bFirst && x != 0 ? run.nStart + run.nLead : nPos;
         BOOL bMayWrapFirst = bFirst && x != 0 && m_bBreakAfterLast;
@@ -427,6 +434,28 @@ LONG CMarkupLayout::MeasureItem(const LAYOUT_ITEM& item)
     else
         size = cache.Fallback().Measure(hDC, psz, item.nLength);
     return size.cx;
+}
+
+// The pen's lower bound with the widths of the open line's unmeasured pieces added, the latest
+// first, until it lies beyond the right for the style or none is left.
+long long CMarkupLayout::RaiseLowerBound(int nStyle)
+{
+    long long x = m_nX;
+    for (int i = m_nPenItem; i >= 0 && !IsBeyondRight((long long)m_nLeft + x, nStyle); i--)
+    {
+        LAYOUT_ITEM& item = m_aItems[i];
+        if (item.nKind != LAYOUT_ITEM::TEXT || item.nLine != m_aItems[m_nPenItem].nLine)
+            break;
+        if (item.nWidth < 0)
+        {
+            item.nWidth = MeasureItem(item);
+            m_nGeneration++;
+            x += item.nWidth;
+        }
+        if (item.bXKnown)
+            break;  // the first piece of the chain
+    }
+    return x;
 }
 
 // The pieces of the open line not measured are measured, in order: the pen's x is exact again.

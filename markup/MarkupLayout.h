@@ -120,6 +120,7 @@ private:
     void AddRule(const MARKUP_RUN& run);
     void Shift(int nDelta);
     void MakeLineExact();
+    long long RaiseLowerBound(int nStyle);
     LONG MeasureItem(const LAYOUT_ITEM& item);
     BOOL IsBeyondRight(long long x, int nStyle) const;
     int ItemHeight(LAYOUT_ITEM& item);

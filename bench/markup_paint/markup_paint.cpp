@@ -2,7 +2,7 @@
 // control showing a tip: the markup control, a plain STATIC with the same text without tags, and a
 // RichEdit control with the same text as RTF, all measured in the same run with the same font,
 // side by side and taking turns in blocks of repaints. Then large and hostile texts at 100 KB and 1 MB: the paint that
-// sets the text (the first with it) and the median of a few repaints; and the hover poll over a
+// sets the text (the first with it) and the median of a few repaints; and the hover over a
 // text with a link every 15 bytes.
 // The Unicode case is the 10 KB case in Greek, set with the wide setter: its letters are not in the
 // font (Tahoma), so every one is drawn in a covering face; its ratio to the ANSI case is printed.
@@ -357,8 +357,9 @@ void MeasureLargeCase(HWND hParent, HFONT hFont, const std::string (&markups)[2]
     }
 }
 
-// Median time of one hover poll (WM_TIMER) in milliseconds, with the cursor over the control's
-// left margin, where no hot spot lies: the poll has to look at them all to find none.
+// Median time of one move of the mouse over the control (WM_MOUSEMOVE and the WM_SETCURSOR after
+// it) in milliseconds, with the cursor over the control's left margin, where no link lies: the hit
+// test looks at every link laid out to find none.
 double MeasureHoverPoll(HWND hParent, HFONT hFont, const std::string& markup, int* pnLinks)
 {
     HWND hWnd = CreateChild(hParent, "STATIC", 0, hFont);
@@ -376,7 +377,8 @@ double MeasureHoverPoll(HWND hParent, HFONT hFont, const std::string& markup, in
     for (int i = 0; i < 50; i++)
     {
         ::QueryPerformanceCounter(&t0);
-        ::SendMessageA(hWnd, WM_TIMER, 1, 0);
+        ::SendMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5 + i % 2, 5));
+        ::SendMessageA(hWnd, WM_SETCURSOR, (WPARAM)hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         ::QueryPerformanceCounter(&t1);
         times.push_back(Milliseconds(t0, t1));
     }
@@ -559,7 +561,8 @@ int main(int argc, char** argv)
 
     int nLinks = 0;
     double dPoll = MeasureHoverPoll(wnd.m_hWnd, hFont, Repeat("<a href=x>y</a>", 1000000), &nLinks);
-    printf("\nhover poll over %d links: %.3f ms (aim < 0.5 ms: %s)\n", nLinks, dPoll, dPoll < 0.5 ? "met" : "MISSED");
+    printf("\nhover (a mouse move and its cursor request) over %d links: %.3f ms (aim < 0.5 ms: %s)\n", nLinks, dPoll,
+           dPoll < 0.5 ? "met" : "MISSED");
 
     wnd.ShowWindow(SW_HIDE);
     RunMoreFigures(more);

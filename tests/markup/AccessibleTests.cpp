@@ -1,6 +1,7 @@
 // AccessibleTests.cpp: the markup control as a screen reader in another process reads it (oleacc)
 #include "MarkupTestUtil.h"
 #include "a11yutil.h"
+#include "Utf8Text.h"
 #include <oleacc.h>
 
 namespace
@@ -232,4 +233,57 @@ TEST_F(MarkupAccessible, CallsAfterTheWindowIsGoneFailCleanly)
     EXPECT_EQ(pInProcess->get_accChildCount(&nCount), CO_E_OBJNOTCONNECTED);
     EXPECT_EQ(pInProcess->accDoDefaultAction(self), CO_E_OBJNOTCONNECTED);
     pInProcess->Release();
+}
+
+// The mouse, accLocation and accHitTest read the same rectangles: those of the links' lines. For
+// texts whose links wrap, come in several runs, are lowered or raised, lie below the bottom or
+// right of the edge, or follow a character the font lacks: each link's location is its first
+// line, and at the middle of each of its lines inside the client area both the reader's hit test
+// and the mouse's find it.
+TEST_F(MarkupAccessible, TheMouseAndTheReaderFindTheLinksAtTheSamePlaces)
+{
+    std::string below;
+    for (int i = 0; i < 12; i++)
+        below += "line<br>";
+    const std::wstring texts[] = {
+        L"<a href=\"app:a\">a link long enough to wrap onto a second line of the control and further on</a> after",
+        L"x <a href=\"app:b\"><b>bo</b>ld <i>and</i> <u>more</u></a> y",
+        L"H<sub><a href=\"app:c\">low</a></sub> and x<sup><a href=\"app:d\">high</a></sup> z",
+        std::wstring(below.begin(), below.end()) + L"<a href=\"app:e\">below</a>",
+        L"<a href=\"app:f\">seen</a> " + std::wstring(80, L'm') + L"<a href=\"app:g\">right</a>",
+        L"abc&#x2603; <a href=\"app:h\">after the snowman</a> and <a href=\"app:i\">\u03B1\u03B2</a>",
+    };
+    CRect rcClient;
+    m_ctl.GetClientRect(&rcClient);
+    int nChecked = 0;
+    for (const std::wstring& text : texts)
+    {
+        m_ctl.SetWindowTextW(text.c_str());
+        CAccProbe::ANSWER a = m_probe.Command("dump");
+        ASSERT_EQ(a["count"], std::to_string(m_ctl.GetLinkCount())) << Utf16ToUtf8(text.data(), (int)text.size());
+        for (int nLink = 0; nLink < m_ctl.GetLinkCount(); nLink++)
+        {
+            const CMarkupStatic::LINK* pLink = m_ctl.GetLink(nLink);
+            ASSERT_FALSE(pLink->aRects.empty());
+            CRect rcFirst(pLink->aRects[0]);
+            m_ctl.ClientToScreen(&rcFirst);
+            std::string p = std::to_string(nLink + 1) + ".";
+            EXPECT_EQ(a[p + "loc"], std::to_string(rcFirst.left) + "," + std::to_string(rcFirst.top) + "," +
+                                        std::to_string(rcFirst.Width()) + "," + std::to_string(rcFirst.Height()))
+                << "link " << nLink;
+            for (const RECT& rc : pLink->aRects)
+            {
+                CPoint ptClient((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+                if (!rcClient.PtInRect(ptClient))
+                    continue;
+                EXPECT_EQ(m_ctl.HitTestLink(ptClient), nLink);
+                CPoint pt = ptClient;
+                m_ctl.ClientToScreen(&pt);
+                CAccProbe::ANSWER hit = m_probe.Command("hit " + std::to_string(pt.x) + " " + std::to_string(pt.y));
+                EXPECT_EQ(hit["hit"], "00000000 " + I4(nLink + 1)) << "link " << nLink << " at " << ptClient.x << "," << ptClient.y;
+                nChecked++;
+            }
+        }
+    }
+    EXPECT_GE(nChecked, 8);  // every line in sight was checked
 }

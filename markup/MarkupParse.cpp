@@ -200,6 +200,7 @@ private:
     int m_nReadAnchor;       // the anchor whose link the last link run joined
     int m_nLastStyle;        // style of the last run (the base font's before any)
     int m_nDrops;            // </FONT> drops waiting for the next run
+    std::string m_strRead;   // the text as read so far (UTF-8)
     std::unordered_map<MARKUP_STYLE, int, STYLE_HASH, STYLE_EQUAL> m_styles;
     char m_achFound[2];      // where the last searches for two characters found them (-1: none)
     int m_anFound[2];
@@ -245,6 +246,7 @@ void CMarkupParser::Run()
         if (!DoTag())
             DoTextRun();
     }
+    m_doc.m_strReadText = CString(m_strRead.data(), (int)m_strRead.size());
 }
 
 // Index of the first ch at or after the front, relative to the front; -1 when there is none.
@@ -266,6 +268,9 @@ int CMarkupParser::FindFromFront(char ch)
 
 int CMarkupParser::InternStyle(const MARKUP_STYLE& style)
 {
+    // Runs mostly repeat the style before them.
+    if (!m_doc.m_aStyles.empty() && memcmp(&m_doc.m_aStyles[m_nLastStyle], &style, sizeof(style)) == 0)
+        return m_nLastStyle;
     auto found = m_styles.find(style);
     if (found != m_styles.end())
         return found->second;
@@ -594,27 +599,27 @@ void CMarkupParser::DecodeRun(MARKUP_RUN& run, LPCSTR p, LPCSTR pEnd)
 // runs join the link of their anchor.
 void CMarkupParser::ReadRun(const MARKUP_RUN& run, LPCSTR psz, int n, BOOL bLineBreak)
 {
-    CString strRead;
+    size_t nBefore = m_strRead.size();
+    LPCSTR pEnd = psz + n;
     if (bLineBreak)
     {
-        strRead = "\n";
+        m_strRead += '\n';
+    }
+    else if (memchr(psz, s_chMarker, n) == NULL && memchr(psz, '\r', n) == NULL)
+    {
+        m_strRead.append(psz, n);  // most runs are read as they are (the window's text is UTF-8)
     }
     else
     {
-        std::string strChars;
-        LPCSTR pEnd = psz + n;
-        const char chMarker = s_chMarker, chNumeric = s_chNumeric;
         for (LPCSTR p = psz; p < pEnd;)
         {
             DWORD dwCode;
             if (*p == '\r')
                 p++;
-            else if (ReadCharacter(p, pEnd, dwCode, DecodeEntityCode, chMarker, chNumeric))
-                AppendUtf8(strChars, dwCode);
+            else if (ReadCharacter(p, pEnd, dwCode, DecodeEntityCode, s_chMarker, s_chNumeric))
+                AppendUtf8(m_strRead, dwCode);
         }
-        strRead = CString(strChars.data(), (int)strChars.size());
     }
-    m_doc.m_strReadText += strRead;
     if (!m_format.bInAnchor)
         return;
     if (m_doc.m_aLinks.empty() || m_nAnchors != m_nReadAnchor)
@@ -623,7 +628,7 @@ void CMarkupParser::ReadRun(const MARKUP_RUN& run, LPCSTR psz, int n, BOOL bLine
         m_doc.m_aLinks.back().strTarget = m_strHref;
         m_nReadAnchor = m_nAnchors;
     }
-    m_doc.m_aLinks.back().strText += strRead;
+    m_doc.m_aLinks.back().strText += CString(m_strRead.data() + nBefore, (int)(m_strRead.size() - nBefore));
     // The space that a line break leaves at the end of its line is no part of the link's place.
     if (!bLineBreak)
         const_cast<MARKUP_RUN&>(run).nLink = (int)m_doc.m_aLinks.size() - 1;

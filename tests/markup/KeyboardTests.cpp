@@ -120,6 +120,12 @@ TEST_F(MarkupKeyboard, OnlyAControlWithALinkIsATabStop)
         m_plain.SetWindowTextW((text + L" \u0141\u00F3d\u017A").c_str());
         EXPECT_EQ((m_plain.GetStyle() & WS_TABSTOP) != 0, c.bTabStop) << c.pszText;
     }
+    // And for a text set by a plain WM_SETTEXT (SetDlgItemText, another program).
+    for (const auto& c : cases)
+    {
+        ::SendMessageA(m_plain.m_hWnd, WM_SETTEXT, 0, (LPARAM)c.pszText);
+        EXPECT_EQ((m_plain.GetStyle() & WS_TABSTOP) != 0, c.bTabStop) << c.pszText;
+    }
     m_plain.SetWindowTextW(L"<a href=x>\u0141\u00F3d\u017A</a>");
     EXPECT_NE(m_plain.GetStyle() & WS_TABSTOP, 0u);
     m_plain.ShowWindow(SW_SHOW);

@@ -20,17 +20,11 @@ long long s_nHandlerTicks = 0;    // from entering BeginPaint to leaving EndPain
 long long s_nHandlerStart = 0;
 long long s_nWrappedInHandler = 0;  // time of outermost wrapped calls inside the paint handler
 long long s_nWrappedCalls = 0;
-// The places in the word layout that measure text, learnt while the layout alone runs: a
-// measurement from anywhere else is that of a link hot spot.
-const int MAX_SITES = 8;
-void* s_apWordSites[MAX_SITES];
-int s_nWordSites = 0;
-BOOL s_bLearning = FALSE;
 
 const char* const s_aNames[CPaintProfile::CAT_COUNT] = {
     "BeginPaint (+erase)", "EndPaint", "background fill", "window text, font, rect", "font create/delete",
-    "font GetObject", "SelectObject", "GetTextMetrics", "colours, justification", "extent: words",
-    "extent: link hot spots", "extent: widths learnt", "TextOut, ExtTextOutW", "rules", "_mbsnbicmp (tags) *", "_mbsicmp (colours) *", "lstrcmpA (runs) *",
+    "font GetObject", "SelectObject", "GetTextMetrics", "colours, justification", "extent: pieces",
+    "extent: lines", "TextOut, ExtTextOutW", "rules", "_mbsnbicmp (tags) *", "_mbsicmp (colours) *", "lstrcmpA (runs) *",
     "malloc/realloc/free *",
 };
 
@@ -94,7 +88,7 @@ PROFILE_HOOK(CPaintProfile::CAT_FONTCREATE, HFONT, CreateFontIndirectW, (const L
 PROFILE_HOOK(CPaintProfile::CAT_FONTCREATE, BOOL, DeleteObject, (HGDIOBJ h), (h))
 PROFILE_HOOK(CPaintProfile::CAT_FONTCREATE, HDC, CreateCompatibleDC, (HDC h), (h))
 PROFILE_HOOK(CPaintProfile::CAT_FONTCREATE, BOOL, DeleteDC, (HDC h), (h))
-PROFILE_HOOK(CPaintProfile::CAT_EXTENTWIDTHS, BOOL, GetTextExtentExPointW,
+PROFILE_HOOK(CPaintProfile::CAT_EXTENTLINES, BOOL, GetTextExtentExPointW,
              (HDC h, LPCWSTR s, int c, int m, LPINT f, LPINT d, LPSIZE z), (h, s, c, m, f, d, z))
 PROFILE_HOOK(CPaintProfile::CAT_FONTLOOKUP, int, GetObjectA, (HANDLE h, int c, LPVOID p), (h, c, p))
 PROFILE_HOOK(CPaintProfile::CAT_SELECT, HGDIOBJ, SelectObject, (HDC h, HGDIOBJ o), (h, o))
@@ -168,21 +162,7 @@ BOOL WINAPI HookEndPaintMarked(HWND h, const PAINTSTRUCT* p)
 BOOL (WINAPI* s_pfnGetTextExtentPoint32W)(HDC, LPCWSTR, int, LPSIZE);
 BOOL WINAPI HookGetTextExtentPoint32W(HDC h, LPCWSTR s, int c, LPSIZE p)
 {
-    void* pSite = __builtin_return_address(0);
-    if (s_bLearning)
-    {
-        int i = 0;
-        while (i < s_nWordSites && s_apWordSites[i] != pSite)
-            i++;
-        if (i == s_nWordSites && s_nWordSites < MAX_SITES)
-            s_apWordSites[s_nWordSites++] = pSite;
-    }
-    int nCategory = CPaintProfile::CAT_EXTENTLINKS;
-    for (int i = 0; i < s_nWordSites; i++)
-    {
-        if (s_apWordSites[i] == pSite)
-            nCategory = CPaintProfile::CAT_EXTENTWORDS;
-    }
+    int nCategory = CPaintProfile::CAT_EXTENTPIECES;
     CTimedCall call(nCategory, c);
     return s_pfnGetTextExtentPoint32W(h, s, c, p);
 }
@@ -285,11 +265,6 @@ void CPaintProfile::Start()
 void CPaintProfile::Stop()
 {
     s_bActive = FALSE;
-}
-
-void CPaintProfile::LearnWordLayout(BOOL bLearning)
-{
-    s_bLearning = bLearning;
 }
 
 void CPaintProfile::Print(int nRepaints, double dCycleMs)

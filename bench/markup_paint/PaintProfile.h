@@ -21,16 +21,15 @@ public:
         CAT_SELECT,       // SelectObject
         CAT_METRICS,      // GetTextMetrics
         CAT_DCSTATE,      // SetTextColor, SetBkColor, SetTextJustification
-        CAT_EXTENTWORDS,  // GetTextExtentPoint32 from the word layout
-        CAT_EXTENTLINKS,  // GetTextExtentPoint32 of a link run (its hot spot)
-        CAT_EXTENTWIDTHS, // GetTextExtentExPoint: the widths of characters new to a font
+        CAT_EXTENTPIECES, // GetTextExtentPoint32: a piece measured alone (right of the client area)
+        CAT_EXTENTLINES,  // GetTextExtentExPoint: the line widths of a run, one call a line
         CAT_TEXTOUT,
         CAT_RULES,        // CreatePen, MoveToEx, LineTo
         // From here on only counted:
         CAT_TAGCOMPARE,   // _mbsnbicmp (tag names)
         CAT_COLOURCOMPARE,  // _mbsicmp (colour names)
         CAT_RUNCOMPARE,   // lstrcmpA (the line-break run)
-        CAT_HEAP,         // malloc, realloc, free (strings, wrappers, hot spots)
+        CAT_HEAP,         // malloc, realloc, free
         CAT_COUNT
     };
 
@@ -41,7 +40,6 @@ public:
     static void Start();
     static void Stop();
     // While on, the places that call GetTextExtentPoint32 are taken as the word layout's.
-    static void LearnWordLayout(BOOL bLearning);
     // Prints one line per category with the figures per repaint, then the code of our own.
     static void Print(int nRepaints, double dCycleMs);
 };

@@ -153,12 +153,11 @@ public:
 
     int LinkCount() { return GetLinkCount(); }
     // The next repaint lays the text out again (the text stays parsed).
-    void ForgetKeptCalls()
+    void ForgetLayout()
     {
         m_layout.Clear();
         m_bLinkRectsValid = FALSE;
     }
-    void TeachWordLayout() {}
 };
 
 class CHostWnd : public CWnd
@@ -185,8 +184,8 @@ void Pump()
 // Medians of REPEATS whole repaints of each window, in milliseconds. The windows take turns in
 // many short rounds of a block of repaints each, so that the figures compared with each other see
 // the same load on the machine; the first few of a block, which warm the caches up again after the
-// other windows painted, are not counted. With pFullPasses, that control forgets its kept calls
-// before each repaint, which then runs its whole pass.
+// other windows painted, are not counted. With pFullPasses, that control forgets its layout
+// before each repaint, which then lays the text out again ("whole pass").
 std::vector<double> MedianRepaints(const std::vector<HWND>& windows, CMarkupProbe* pFullPasses = NULL)
 {
     const int ROUNDS = 30, WARM_UP = 2;
@@ -200,7 +199,7 @@ std::vector<double> MedianRepaints(const std::vector<HWND>& windows, CMarkupProb
             for (int i = 0; i < WARM_UP + REPEATS / ROUNDS; i++)
             {
                 if (w == 0 && pFullPasses != NULL)
-                    pFullPasses->ForgetKeptCalls();
+                    pFullPasses->ForgetLayout();
                 ::QueryPerformanceCounter(&t0);
                 ::InvalidateRect(windows[w], NULL, TRUE);
                 ::UpdateWindow(windows[w]);
@@ -360,7 +359,7 @@ void MeasureLargeCase(HWND hParent, HFONT hFont, const std::string (&markups)[2]
 // Median time of one move of the mouse over the control (WM_MOUSEMOVE and the WM_SETCURSOR after
 // it) in milliseconds, with the cursor over the control's left margin, where no link lies: the hit
 // test looks at every link laid out to find none.
-double MeasureHoverPoll(HWND hParent, HFONT hFont, const std::string& markup, int* pnLinks)
+double MeasureHover(HWND hParent, HFONT hFont, const std::string& markup, int* pnLinks)
 {
     HWND hWnd = CreateChild(hParent, "STATIC", 0, hFont);
     CMarkupProbe ctl;
@@ -489,7 +488,6 @@ int main(int argc, char** argv)
         if (bProfile)
         {
             printf("%s: markup control, profiled\n", c.pszName);
-            ctl.TeachWordLayout();
             ProfileMarkup(ctl.m_hWnd, c.markup);
         }
         for (size_t w = 1; w < windows.size(); w++)
@@ -560,9 +558,9 @@ int main(int argc, char** argv)
     }
 
     int nLinks = 0;
-    double dPoll = MeasureHoverPoll(wnd.m_hWnd, hFont, Repeat("<a href=x>y</a>", 1000000), &nLinks);
-    printf("\nhover (a mouse move and its cursor request) over %d links: %.3f ms (aim < 0.5 ms: %s)\n", nLinks, dPoll,
-           dPoll < 0.5 ? "met" : "MISSED");
+    double dHover = MeasureHover(wnd.m_hWnd, hFont, Repeat("<a href=x>y</a>", 1000000), &nLinks);
+    printf("\nhover (a mouse move and its cursor request) over %d links: %.3f ms (aim < 0.5 ms: %s)\n", nLinks, dHover,
+           dHover < 0.5 ? "met" : "MISSED");
 
     wnd.ShowWindow(SW_HIDE);
     RunMoreFigures(more);

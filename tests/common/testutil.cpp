@@ -124,6 +124,19 @@ void PumpMessages(DWORD nMilliseconds)
     } while (::GetTickCount() - dwStart < nMilliseconds);
 }
 
+HBITMAP CreateTopDownDib(HDC hDC, int cx, int cy, void** ppBits)
+{
+    BITMAPINFO bmi;
+    ZeroMemory(&bmi, sizeof(bmi));
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    return ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, ppBits, NULL, 0);
+}
+
 CScreenPixels::CScreenPixels(HWND hWnd) : m_cx(0), m_cy(0)
 {
     RECT rc;
@@ -142,16 +155,8 @@ CScreenPixels::CScreenPixels(HWND hWnd) : m_cx(0), m_cy(0)
         ::ClientToScreen(hWnd, &ptOrigin);
     HDC hdcSource = ::GetDC(bOwn ? hWnd : NULL);
     HDC hdcMem = ::CreateCompatibleDC(hdcSource);
-    BITMAPINFO bmi;
-    ZeroMemory(&bmi, sizeof(bmi));
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = m_cx;
-    bmi.bmiHeader.biHeight = -m_cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
     void* pBits = NULL;
-    HBITMAP hbm = ::CreateDIBSection(hdcSource, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    HBITMAP hbm = CreateTopDownDib(hdcSource, m_cx, m_cy, &pBits);
     HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
     ::BitBlt(hdcMem, 0, 0, m_cx, m_cy, hdcSource, ptOrigin.x, ptOrigin.y, SRCCOPY);
     ::GdiFlush();

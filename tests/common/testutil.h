@@ -79,6 +79,9 @@ template <class Pred> bool PumpUntil(Pred pred, DWORD nTimeout = 5000)
     return true;
 }
 
+// A 32-bit DIB section of cx x cy pixels, rows top down, for reading pixels; *ppBits its bits.
+HBITMAP CreateTopDownDib(HDC hDC, int cx, int cy, void** ppBits);
+
 // Pixels of a window's client area as they are on the screen now (any process's window).
 class CScreenPixels
 {

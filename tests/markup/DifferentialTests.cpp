@@ -807,16 +807,8 @@ void PrintIntoMemory(HWND hWnd, int cx, int cy, int nPercent)
     HDC hScreen = ::GetDC(NULL);
     HDC hdc = ::CreateCompatibleDC(hScreen);
     ::ReleaseDC(NULL, hScreen);
-    BITMAPINFO bmi;
-    ZeroMemory(&bmi, sizeof(bmi));
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = std::max(1, cx * nPercent / 100);
-    bmi.bmiHeader.biHeight = -std::max(1, cy * nPercent / 100);
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
     void* pBits = NULL;
-    HBITMAP hbm = ::CreateDIBSection(hdc, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    HBITMAP hbm = CreateTopDownDib(hdc, std::max(1, cx * nPercent / 100), std::max(1, cy * nPercent / 100), &pBits);
     HGDIOBJ hOld = ::SelectObject(hdc, hbm);
     if (nPercent != 100)
     {

@@ -300,3 +300,18 @@ TEST_F(MarkupKeyboard, NoFocusRectangleWhileFocusCuesAreHidden)
     ::SetFocus(Item(ID_BEFORE));
     cues.DestroyWindow();
 }
+
+// An '&' of the text is no mnemonic: with "& " in the text, Space follows the focused link and
+// the focus stays on it (as a mnemonic, the space would move the focus to the control after).
+TEST_F(MarkupKeyboard, AnAmpersandOfTheTextIsNoMnemonic)
+{
+    m_links.SetWindowText("Tom & Jerry: <a href=\"app:one\">one</a> and <a href=\"app:two\">two</a>");
+    ::SetFocus(Item(ID_BEFORE));
+    PressKey(VK_TAB);
+    ASSERT_EQ(Where(), "link0");
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(PumpUntil([&] { return m_target.Count(WM_APP_COMMAND) > 0; }, 3000));
+    PumpMessages(50);
+    EXPECT_EQ(Where(), "link0");
+    EXPECT_EQ(m_target.Count(WM_APP_COMMAND), 1);
+}

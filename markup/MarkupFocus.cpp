@@ -42,7 +42,9 @@ void CMarkupStatic::DrawLinkFocus(CDC* pDC)
 // to the link instead of the default button.
 LRESULT CMarkupStatic::OnGetDlgCode(WPARAM /*wParam*/, LPARAM lParam)
 {
-    LRESULT lCode = Default();
+    // Not a static label to the dialog manager: this platform's looks for a mnemonic in a static's
+    // text whatever its SS_NOPREFIX, and an '&' of the markup would make one of the next character.
+    LRESULT lCode = Default() & ~DLGC_STATIC;
     const MSG* pMsg = (const MSG*)lParam;
     int nLinks = GetLinkCount();
     if (pMsg == NULL || pMsg->message != WM_KEYDOWN || nLinks == 0)

@@ -128,7 +128,6 @@ LRESULT CMarkupStatic::OnSetText(WPARAM /*wParam*/, LPARAM /*lParam*/)
     m_nFocusLink = 0;
     m_bOnLink = FALSE;
     m_aVisitedTargets.RemoveAll();
-    UpdateTabStop();
     Invalidate(TRUE);
     return lResult;
 }

@@ -34,6 +34,9 @@ LRESULT CMarkupStatic::OnPrintClient(WPARAM wParam, LPARAM /*lParam*/)
 // print never changes what the window shows; a DC of another resolution gets a layout of its own.
 void CMarkupStatic::DrawClient(CDC* pDC)
 {
+    // A text set by a plain WM_SETTEXT gets its tab stop here: changing the style while the
+    // static class below handles the message would store the text again as ANSI.
+    UpdateTabStop();
     CRect rcClient;
     GetClientRect(&rcClient);
     CMarkupLayout& window = WindowLayout();

@@ -120,10 +120,13 @@ TEST_F(MarkupKeyboard, OnlyAControlWithALinkIsATabStop)
         m_plain.SetWindowTextW((text + L" \u0141\u00F3d\u017A").c_str());
         EXPECT_EQ((m_plain.GetStyle() & WS_TABSTOP) != 0, c.bTabStop) << c.pszText;
     }
-    // And for a text set by a plain WM_SETTEXT (SetDlgItemText, another program).
+    // And for a text set by a plain WM_SETTEXT (SetDlgItemText, another program), from the paint
+    // that follows it.
+    m_plain.ShowWindow(SW_SHOW);
     for (const auto& c : cases)
     {
         ::SendMessageA(m_plain.m_hWnd, WM_SETTEXT, 0, (LPARAM)c.pszText);
+        m_plain.UpdateWindow();
         EXPECT_EQ((m_plain.GetStyle() & WS_TABSTOP) != 0, c.bTabStop) << c.pszText;
     }
     m_plain.SetWindowTextW(L"<a href=x>\u0141\u00F3d\u017A</a>");

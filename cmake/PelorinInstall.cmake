@@ -32,5 +32,7 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/PelorinConfig.cmake.in
     ${PROJECT_BINARY_DIR}/PelorinConfig.cmake INSTALL_DESTINATION ${PELORIN_INSTALL_CMAKEDIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/PelorinConfigVersion.cmake
     COMPATIBILITY SameMajorVersion)
+# The toolchain file goes with the package: a project using it is built the way the package was.
 install(FILES ${PROJECT_BINARY_DIR}/PelorinConfig.cmake ${PROJECT_BINARY_DIR}/PelorinConfigVersion.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/mingw-i686.cmake
     DESTINATION ${PELORIN_INSTALL_CMAKEDIR})

@@ -218,7 +218,7 @@ private:
     void AddRun(LPCSTR psz, int n, BOOL bLineBreak, BOOL bRule);
     void DecodeRun(MARKUP_RUN& run, LPCSTR psz, LPCSTR pszEnd);
     void ReadRun(const MARKUP_RUN& run, LPCSTR psz, int n, BOOL bLineBreak);
-    static WCHAR DecodeEntityCode(char ch);
+    static BOOL ReadCharacter(LPCSTR& p, LPCSTR pEnd, DWORD& dwCode);
     static const char s_chMarker = CMarkupStatic::ENTITY_MARKER;
     static const char s_chNumeric = CMarkupStatic::NUMERIC_CODE;
 };
@@ -488,19 +488,20 @@ inline BOOL IsContinuation(char ch)
     return ((BYTE)ch & 0xC0) == 0x80;
 }
 
-// The character at p (p < pEnd), as the word layout reads it: a placeholder, a UTF-8 sequence
+// The character at p (p < pEnd), as the layout and the reader read it: a placeholder, a UTF-8 sequence
 // or an ASCII byte; p is left past it. FALSE for a marker that ends the run (it stands for
 // nothing). Nothing at or past pEnd is read.
-BOOL ReadCharacter(LPCSTR& p, LPCSTR pEnd, DWORD& dwCode, WCHAR (*pfnDecodeEntity)(char), char chMarker,
-                   char chNumeric)
+}  // namespace
+
+BOOL CMarkupParser::ReadCharacter(LPCSTR& p, LPCSTR pEnd, DWORD& dwCode)
 {
     char ch = *p;
-    if (ch == chMarker)
+    if (ch == s_chMarker)
     {
         if (++p == pEnd)
             return FALSE;
         ch = *p;
-        if (ch == chNumeric && pEnd - p >= 3 && IsContinuation(p[1]) && IsContinuation(p[2]))
+        if (ch == s_chNumeric && pEnd - p >= 3 && IsContinuation(p[1]) && IsContinuation(p[2]))
         {
             dwCode = (((BYTE)p[1] & 0x3F) << 6) | ((BYTE)p[2] & 0x3F);
             p += 3;
@@ -515,7 +516,7 @@ BOOL ReadCharacter(LPCSTR& p, LPCSTR pEnd, DWORD& dwCode, WCHAR (*pfnDecodeEntit
             dwCode = ' ';
             return TRUE;
         }
-        dwCode = pfnDecodeEntity(ch);
+        dwCode = CMarkupStatic::DecodeEntity(ch);
         p++;
         return TRUE;
     }
@@ -529,13 +530,6 @@ BOOL ReadCharacter(LPCSTR& p, LPCSTR pEnd, DWORD& dwCode, WCHAR (*pfnDecodeEntit
     dwCode = (BYTE)ch;
     p++;
     return TRUE;
-}
-
-}  // namespace
-
-WCHAR CMarkupParser::DecodeEntityCode(char ch)
-{
-    return CMarkupStatic::DecodeEntity(ch);
 }
 
 // The run's characters, word by word: a word runs up to and including the next typed space, or
@@ -552,7 +546,6 @@ void CMarkupParser::DecodeRun(MARKUP_RUN& run, LPCSTR p, LPCSTR pEnd)
         flags.push_back(UNIT_BREAK);
         run.nLead++;
     }
-    const char chMarker = s_chMarker, chNumeric = s_chNumeric;
     while (p < pEnd)
     {
         size_t nWordStart = units.size();
@@ -569,7 +562,7 @@ void CMarkupParser::DecodeRun(MARKUP_RUN& run, LPCSTR p, LPCSTR pEnd)
                 break;
             }
             DWORD dwCode;
-            if (!ReadCharacter(p, pEnd, dwCode, DecodeEntityCode, chMarker, chNumeric))
+            if (!ReadCharacter(p, pEnd, dwCode))
                 break;
             size_t nBefore = units.size();
             if (dwCode < 0x10000)
@@ -616,7 +609,7 @@ void CMarkupParser::ReadRun(const MARKUP_RUN& run, LPCSTR psz, int n, BOOL bLine
             DWORD dwCode;
             if (*p == '\r')
                 p++;
-            else if (ReadCharacter(p, pEnd, dwCode, DecodeEntityCode, s_chMarker, s_chNumeric))
+            else if (ReadCharacter(p, pEnd, dwCode))
                 AppendUtf8(m_strRead, dwCode);
         }
     }

@@ -30,11 +30,6 @@ inline BOOL IsDigit(TCHAR ch, BOOL bHex)
     return (ch >= '0' && ch <= '9') || (bHex && ((ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F')));
 }
 
-inline BOOL IsContinuation(TCHAR ch)
-{
-    return ((BYTE)ch & 0xC0) == 0x80;
-}
-
 inline int DigitValue(TCHAR ch)
 {
     return ch <= '9' ? ch - '0' : (ch | 0x20) - 'a' + 10;

@@ -4,6 +4,8 @@
 #include "afxwin.h"
 #include "MarkupStatic.h"
 #include "MoreFigures.h"
+#include "BenchUtil.h"
+#include "Utf8Text.h"
 #include <richedit.h>
 #include <algorithm>
 #include <cstdio>
@@ -76,41 +78,9 @@ double NowMs()
     return 1000.0 * (double)t.QuadPart / (double)s_freq.QuadPart;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 const char* MetOrMissed(bool bMet)
 {
     return bMet ? "met" : "MISSED";
-}
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-std::string Repeat(const std::string& s, size_t nBytes)
-{
-    std::string result;
-    while (result.size() < nBytes)
-        result += s;
-    return result;
-}
-
-std::wstring Utf8ToWide(const std::string& s)
-{
-    int n = ::MultiByteToWideChar(CP_UTF8, 0, s.data(), (int)s.size(), NULL, 0);
-    std::wstring result(n, L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, s.data(), (int)s.size(), &result[0], n);
-    return result;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,7 +123,7 @@ HWND CreateChild(HWND hHost, LPCSTR lpszClass, DWORD dwStyle, HFONT hFont, const
 void SetMarkupText(CMarkupStatic& ctl, const CELL_TEXT& text)
 {
     if (text.bUnicode)
-        ctl.SetWindowTextW(Utf8ToWide(text.strMarkup).c_str());
+        ctl.SetWindowTextW(Utf8ToUtf16(text.strMarkup.data(), (int)text.strMarkup.size()).c_str());
     else
         ctl.SetWindowText(text.strMarkup.c_str());
 }

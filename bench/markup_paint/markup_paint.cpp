@@ -12,6 +12,7 @@
 #include "MarkupStatic.h"
 #include "PaintProfile.h"
 #include "MoreFigures.h"
+#include "BenchUtil.h"
 #include "Utf8Text.h"
 #include <richedit.h>
 #include <algorithm>
@@ -55,14 +56,6 @@ const char s_szEveryTagGreek[] =
     "s&gt; &copy; &reg; &trade; &euro; &pound"
     "; &bull; &para; &iquest; &quot;\xCE\xB1&nbsp;\xCE\xB2&"
     "quot;.<br><hr size=1>";
-
-std::string Repeat(const std::string& s, size_t nBytes)
-{
-    std::string result;
-    while (result.size() < nBytes)
-        result += s;
-    return result;
-}
 
 // The text a user would read: tags dropped, entities decoded.
 std::string StripTags(const std::string& markup)
@@ -170,16 +163,6 @@ public:
                         40, 40, SLOTS * (CX + 20) + 40, CY + 80, NULL, NULL);
     }
 };
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
 
 // Medians of REPEATS whole repaints of each window, in milliseconds. The windows take turns in
 // many short rounds of a block of repaints each, so that the figures compared with each other see
@@ -292,12 +275,6 @@ HWND CreateRichEdit(HWND hParent, HFONT hFont, LPCTSTR lpszClass, const std::str
     SETTEXTEX st = { ST_DEFAULT, CP_ACP };
     ::SendMessageA(hWnd, EM_SETTEXTEX, (WPARAM)&st, (LPARAM)rtf.c_str());
     return hWnd;
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.empty() ? 0 : times[times.size() / 2];
 }
 
 // The paints of a large text at two sizes, in milliseconds: the medians of the first paints (each

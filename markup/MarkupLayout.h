@@ -2,6 +2,7 @@
 #pragma once
 
 #include "MarkupDocument.h"
+#include "FontFallback.h"
 #include <vector>
 
 class CMarkupFontCache;
@@ -15,13 +16,15 @@ struct MARKUP_LAYOUT_INPUT
     int nLogPixelsX, nLogPixelsY;      // the resolution it is measured for
 };
 
-// One thing drawn: a line's piece of one run, or a rule. Items are in the order of the text.
+// One thing drawn: a line's piece of one run at one bidirectional level, or a rule. Items are in
+// the order of the text; on a line with right-to-left text their x follow the visual order.
 struct LAYOUT_ITEM
 {
     enum { TEXT, RULE };
     BYTE nKind;
     BYTE bXKnown;          // text: x is exact (it is only a lower bound right of the client area)
     BYTE bPlain;           // text: every unit is below U+00A0 (one call of the platform draws it)
+    BYTE nLevel;           // text: the bidirectional level of all its units (odd: right to left)
     int x, y;              // text: the top left of the piece, client coordinates; rule: its y
     int nWidth;            // text: its advance, -1 until measured; rule: the pen width
     int cy;                // text: the height of its line, -1 until measured
@@ -66,6 +69,8 @@ public:
     int GetTextRight() const { return m_nRight; }
     const TEXTMETRICW& Metrics(int nStyle);
     BOOL IsPlain(int nStyle, int nStart, int nLength);
+    // How the units are shaped: their direction, and whether the letters on either side join them.
+    SHAPE_CONTEXT ShapeContext(int nStart, int nLength) const;
 
 private:
     struct STYLE_INFO
@@ -105,6 +110,7 @@ private:
     // The current line and the one before, for the line boxes of raised and lowered pieces.
     int m_nLine;
     int m_nLineFirstItem;
+    BOOL m_bLineFinished;            // the current line's pieces are in their visual places
     int m_nLineBottom, m_nLineSubBottom;
     int m_nPrevBottom, m_nPrevSubBottom;
 
@@ -114,14 +120,19 @@ private:
                      BOOL bMeasure, BOOL bPlain);
     LONG Extent(int nStyle, BOOL bPlain, int nStart, int nLength, std::vector<int>& anPrefix, int nLimit);
     void AddPiece(const MARKUP_RUN& run, int nStart, int nEnd, long long x, BOOL bXKnown, LONG nWidth, BOOL bPlain);
+    BOOL HasLevelChange(int nStart, int nEnd) const;
+    long long AddLevelPieces(const MARKUP_RUN& run, int nStart, int nEnd, long long x, BOOL bPlain);
     void FitLineBox(int nItem);
     void Push(int nDelta);
     void NewLine(int nAdvance);
+    void FinishLine();
+    void PlaceVisually(const std::vector<int>& anPieces, BOOL bRtlParagraph);
     void AddRule(const MARKUP_RUN& run);
     void Shift(int nDelta);
     void MakeLineExact();
     long long RaiseLowerBound(int nStyle);
     LONG MeasureItem(const LAYOUT_ITEM& item);
+    LONG MeasureUnits(int nStyle, BOOL bPlain, int nStart, int nLength);
     BOOL IsBeyondRight(long long x, int nStyle) const;
     int ItemHeight(LAYOUT_ITEM& item);
     const std::vector<std::vector<RECT>>& LinkRects(BOOL bFull);

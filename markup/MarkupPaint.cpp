@@ -121,7 +121,7 @@ void CMarkupStatic::DrawText(HDC hDC, CMarkupLayout& layout, const LAYOUT_ITEM& 
     if (item.bPlain || layout.IsPlain(item.nStyle, item.nStart, item.nLength))
         ::TextOutW(hDC, item.x, item.y, psz, item.nLength);
     else
-        cache.Fallback().Draw(hDC, item.x, item.y, psz, item.nLength);
+        cache.Fallback().Draw(hDC, item.x, item.y, psz, item.nLength, layout.ShapeContext(item.nStart, item.nLength));
 }
 
 // A rule across the whole client width, from the text rectangle's left less the left margin to

@@ -71,12 +71,15 @@ public:
     const CStringT& operator+=(const CStringT& str) { m_str += str.m_str; return *this; }
     const CStringT& operator+=(PCXSTR psz) { if (psz != NULL) m_str += psz; return *this; }
     const CStringT& operator+=(XCHAR ch) { m_str += ch; return *this; }
+    // A character of the other type, converted (an ASCII character is the same in both).
+    const CStringT& operator+=(YCHAR ch) { const YCHAR sz[2] = { ch, 0 }; return *this += CStringT(sz); }
 
     friend CStringT operator+(const CStringT& a, const CStringT& b) { CStringT s(a); s += b; return s; }
     friend CStringT operator+(const CStringT& a, PCXSTR b) { CStringT s(a); s += b; return s; }
     friend CStringT operator+(PCXSTR a, const CStringT& b) { CStringT s(a); s += b; return s; }
     friend CStringT operator+(const CStringT& a, XCHAR b) { CStringT s(a); s += b; return s; }
     friend CStringT operator+(XCHAR a, const CStringT& b) { CStringT s(a); s += b; return s; }
+    friend CStringT operator+(const CStringT& a, YCHAR b) { CStringT s(a); s += b; return s; }
 
     friend bool operator==(const CStringT& a, const CStringT& b) { return Traits::Compare(a, b) == 0; }
     friend bool operator==(const CStringT& a, PCXSTR b) { return Traits::Compare(a, b) == 0; }

@@ -53,12 +53,12 @@ CString AfxGetExecutableFolder()
     return szPath;
 }
 
-#ifndef UNICODE
 // The window property that holds the procedure below UnicodeTextProc.
 static const char s_szBelowTextProc[] = "AfxUseUnicodeText.Below";
 
-// The procedures of the class library are ANSI, and a text message that passes them is converted
-// to the ANSI code page. Above them this procedure answers the text messages in Unicode, so that
+// The procedures below the framework's may be ANSI ones (the class library's in an ANSI build, the
+// window class's own for a window made with the ANSI calls), and a text message that passes them
+// is converted to the ANSI code page. Above them this procedure answers the text messages in Unicode, so that
 // SetWindowTextW and GetWindowTextW (of this or another process) see the exact text. WM_SETTEXT
 // still passes down first, for whatever the procedures below do with it; the exact text is stored
 // after it.
@@ -84,19 +84,12 @@ static LRESULT CALLBACK UnicodeTextProc(HWND hWnd, UINT message, WPARAM wParam, 
     return ::CallWindowProcW(pfnBelow, hWnd, message, wParam, lParam);
 }
 
-#endif
-
 void AfxUseUnicodeText(HWND hWnd)
 {
-#ifdef UNICODE
-    // The procedures of the class library are Unicode: the window keeps its text exactly as it is.
-    (void)hWnd;
-#else
     // Once per window: a second procedure would find the first as the one below it.
     if (hWnd == NULL || ::GetPropA(hWnd, s_szBelowTextProc) != NULL)
         return;
     WNDPROC pfnBelow = (WNDPROC)::GetWindowLongPtrW(hWnd, GWLP_WNDPROC);
     ::SetPropA(hWnd, s_szBelowTextProc, (HANDLE)pfnBelow);
     ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)UnicodeTextProc);
-#endif
 }

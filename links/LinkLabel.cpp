@@ -179,6 +179,9 @@ void CLinkLabel::SetLabelText(LPCTSTR lpszText)
 {
     if (lpszText == NULL)
         return;
+#ifdef UNICODE
+    AfxUseUnicodeText(m_hWnd);
+#endif
     // The old text is wiped while the window still has its old size.
     SetWindowText(_T(""));
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -111,6 +111,9 @@ void CMarkupStatic::OnDestroy()
 void CMarkupStatic::SetWindowText(LPCTSTR lpszString)
 {
     ResetState();
+#ifdef UNICODE
+    AfxUseUnicodeText(m_hWnd);
+#endif
     CStatic::SetWindowText(lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     UpdateTabStop();

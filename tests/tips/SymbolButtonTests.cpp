@@ -45,7 +45,7 @@ protected:
         LOGFONT lf;
         ZeroMemory(&lf, sizeof(lf));
         HFONT hFont = (HFONT)m_button.SendMessage(WM_GETFONT);
-        ::GetObjectA(hFont, sizeof(lf), &lf);
+        ::GetObject(hFont, sizeof(lf), &lf);
         return lf;
     }
     static int DisplayHeight(int nPoints)

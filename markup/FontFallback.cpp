@@ -427,7 +427,7 @@ void CFontFallback::Draw(HDC hDC, int x, int y, const WCHAR* psz, int n, const S
     {
         std::vector<SHAPED_ITEM> aItems;
         Shape(hDC, psz, n, context, aItems);
-        DrawShaped(hDC, x, y, aItems);
+        DrawShaped(hDC, x, y, aItems, TRUE);
         return;
     }
     std::vector<PIECE> aPieces;

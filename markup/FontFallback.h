@@ -36,8 +36,25 @@ public:
     explicit CFontFallback(CMarkupFontCache& cache);
     ~CFontFallback();
 
+    // One item of shaped text: its glyphs, in visual order, in one font.
+    struct SHAPED_ITEM
+    {
+        SCRIPT_ANALYSIS sa;
+        int nFace;                      // -1 for the selected font, else a face index
+        std::vector<WORD> aGlyphs;
+        std::vector<int> anAdvances;
+        std::vector<GOFFSET> aOffsets;
+        int nWidth;
+    };
+    typedef std::vector<SHAPED_ITEM> SHAPED_TEXT;
+
     SIZE Measure(HDC hDC, const WCHAR* psz, int n, const SHAPE_CONTEXT& context = s_noContext);
     void Draw(HDC hDC, int x, int y, const WCHAR* psz, int n, const SHAPE_CONTEXT& context = s_noContext);
+    // Text that NeedsShaping, shaped to be drawn (again) at the selected font's baseline: the
+    // glyphs Draw would draw. Drawn without filling the cells where the background is already
+    // the text's (!bOpaque).
+    void ShapeText(HDC hDC, const WCHAR* psz, int n, const SHAPE_CONTEXT& context, SHAPED_TEXT& text);
+    void DrawShapedText(HDC hDC, int x, int y, const SHAPED_TEXT& text, BOOL bOpaque);
     // TRUE when the text is measured and drawn in the selected font alone, in one call.
     BOOL IsInSelectedFont(HDC hDC, const WCHAR* psz, int n);
     // Forgets every choice.
@@ -77,16 +94,6 @@ protected:
     };
     enum { MAX_STATES = 64 };
 
-    // One item of shaped text: its glyphs, in visual order, in one font.
-    struct SHAPED_ITEM
-    {
-        SCRIPT_ANALYSIS sa;
-        int nFace;                      // FACE_SELECTED or a face index
-        std::vector<WORD> aGlyphs;
-        std::vector<int> anAdvances;
-        std::vector<GOFFSET> aOffsets;
-        int nWidth;
-    };
     // The platform's shaping cache of one font description.
     struct SHAPING_CACHE
     {
@@ -135,8 +142,11 @@ protected:
     static BOOL DropContextGlyphs(const SHAPE_RANGE& range, BOOL bRtl, std::vector<WORD>& aClusters,
                                   std::vector<WORD>& aGlyphs, std::vector<SCRIPT_VISATTR>& aAttrs, int& nGlyphs);
     void ShapeInFont(HDC hDC, const SHAPE_RANGE& range, SCRIPT_ANALYSIS sa, SHAPED_ITEM& item);
+    void ShapeUnshaped(HDC hDC, const SHAPE_RANGE& range, SCRIPT_ANALYSIS sa, SHAPED_ITEM& item);
+    BOOL ShapeInFace(HDC hDC, int nFace, const SHAPE_RANGE& range, SCRIPT_ANALYSIS sa, SHAPED_ITEM& item,
+                     BOOL& bMissing);
     SCRIPT_CACHE* ShapingCache(const LOGFONTW& lf);
     void FreeShapingCaches();
     static void ToVisualOrder(std::vector<SHAPED_ITEM>& aItems);
-    void DrawShaped(HDC hDC, int x, int y, const std::vector<SHAPED_ITEM>& aItems);
+    void DrawShaped(HDC hDC, int x, int y, const std::vector<SHAPED_ITEM>& aItems, BOOL bOpaque);
 };

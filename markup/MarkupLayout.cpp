@@ -76,6 +76,7 @@ void CMarkupLayout::Reset(const CMarkupDocument* pDoc, const MARKUP_LAYOUT_INPUT
     m_nRectsGeneration = m_nGeneration - 1;
     m_bRectsFull = FALSE;
     std::vector<std::vector<RECT>>().swap(m_aLinkRects);
+    std::unordered_map<int, CFontFallback::SHAPED_TEXT>().swap(m_shapedPieces);
     m_nLine = 0;
     m_nLineFirstItem = 0;
     m_bLineFinished = FALSE;
@@ -262,7 +263,7 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
     const std::vector<BYTE>& flags = m_pDoc->m_abFlags;
     const int nRunEnd = run.nStart + run.nUnits;
     long long nAvail = (long long)m_nRight - m_nLeft - x - 2;
-    std::vector<int> anPrefix;
+    LINE_MEASURE measure;
     LINE_FIT fit = { nFirstWord, -1, FALSE, FALSE };
     int e = nFirstWord;
     while (e < nRunEnd)
@@ -278,7 +279,7 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
         BOOL bTooWide = nAvail < 0;
         if (!bTooWide)
         {
-            nWidth = Extent(run.nStyle, bPlain, nLineStart, nWordEnd - nLineStart, anPrefix, nRunEnd);
+            nWidth = Extent(run.nStyle, bPlain, nLineStart, nWordEnd - nLineStart, measure, nRunEnd);
             bTooWide = nWidth >= nAvail;
         }
         BOOL bLineEmpty = e == nLineStart;
@@ -302,21 +303,40 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
     }
     fit.nEnd = e;
     if (e > nLineStart && fit.nWidth < 0 && bMeasure)
-        fit.nWidth = Extent(run.nStyle, bPlain, nLineStart, e - nLineStart, anPrefix, nRunEnd);
+        fit.nWidth = Extent(run.nStyle, bPlain, nLineStart, e - nLineStart, measure, nRunEnd);
     if (!bMeasure)
         fit.nWidth = -1;
     return fit;
 }
 
-// The width of n units from nStart in the style's font. Plain text is measured once for many
-// widths: the partial extents of one call give the width of every start of the line.
-LONG CMarkupLayout::Extent(int nStyle, BOOL bPlain, int nStart, int nLength, std::vector<int>& anPrefix, int nLimit)
+// The width of n units from nStart (a line's start) in the style's font. Plain text is measured
+// once for many widths: the partial extents of one call give the width of every start of the
+// line. Shaped text is measured word by word, each word added to the width before it: no
+// shaping reaches across a break, and the line would otherwise be shaped again for every word.
+LONG CMarkupLayout::Extent(int nStyle, BOOL bPlain, int nStart, int nLength, LINE_MEASURE& measure, int nLimit)
 {
     CMarkupFontCache& cache = CMarkupFontCache::ForThread();
     HDC hDC = cache.MeasureDC(cache.Find(m_pDoc->m_aStyles[nStyle].lf));
-    const WCHAR* psz = m_pDoc->m_strUnits.data() + nStart;
+    const std::wstring& units = m_pDoc->m_strUnits;
+    const WCHAR* psz = units.data() + nStart;
     if (!bPlain)
-        return cache.Fallback().Measure(hDC, psz, nLength, MakeShapeContext(m_pDoc->m_strUnits, nStart, nLength, SHAPE_ANY_LEVEL)).cx;
+    {
+        // The line without the word that did not fit is the width measured before it.
+        if (nLength == measure.nPreviousEnd)
+            return measure.nPreviousWidth;
+        int nFrom = measure.nShapedEnd > 0 && measure.nShapedEnd < nLength ? measure.nShapedEnd : 0;
+        LONG nBefore = nFrom > 0 ? measure.nShapedWidth : 0;
+        if (!CFontFallback::NeedsShaping(psz, nLength))
+            nFrom = 0, nBefore = 0;
+        SIZE size = cache.Fallback().Measure(hDC, psz + nFrom, nLength - nFrom,
+                                             MakeShapeContext(units, nStart + nFrom, nLength - nFrom, SHAPE_ANY_LEVEL));
+        measure.nPreviousEnd = measure.nShapedEnd;
+        measure.nPreviousWidth = measure.nShapedWidth;
+        measure.nShapedEnd = nLength;
+        measure.nShapedWidth = nBefore + size.cx;
+        return measure.nShapedWidth;
+    }
+    std::vector<int>& anPrefix = measure.anPrefix;
     if ((int)anPrefix.size() < nLength)
     {
         int nMeasure = std::max(nLength, std::max((int)anPrefix.size() * 2, 256));
@@ -467,6 +487,18 @@ BOOL CMarkupLayout::HasLevelChange(int nStart, int nEnd) const
     const std::vector<BYTE>& abLevels = m_pDoc->m_abLevels;
     return !abLevels.empty() &&
            std::any_of(abLevels.begin() + nStart, abLevels.begin() + nEnd, [&](BYTE b) { return b != abLevels[nStart]; });
+}
+
+const CFontFallback::SHAPED_TEXT& CMarkupLayout::ShapedPiece(int nItem, HDC hDC)
+{
+    auto found = m_shapedPieces.find(nItem);
+    if (found != m_shapedPieces.end())
+        return found->second;
+    const LAYOUT_ITEM& item = m_aItems[nItem];
+    CFontFallback::SHAPED_TEXT& text = m_shapedPieces[nItem];
+    CMarkupFontCache::ForThread().Fallback().ShapeText(hDC, m_pDoc->m_strUnits.data() + item.nStart, item.nLength,
+                                                       ShapeContext(item.nStart, item.nLength), text);
+    return text;
 }
 
 // A line's pieces of one run at one level after another from x; returns their width.

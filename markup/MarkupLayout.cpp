@@ -284,6 +284,13 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
         }
         BOOL bLineEmpty = e == nLineStart;
         BOOL bSpaces = std::all_of(units.begin() + e, units.begin() + nWordEnd, [](WCHAR ch) { return ch == L' '; });
+        if (bTooWide && bLineEmpty && !bMayWrapFirst && nAvail >= 0 &&
+            std::any_of(flags.begin() + e, flags.begin() + nWordEnd - 1, [](BYTE b) { return (b & UNIT_CLUSTER_END) != 0; }))
+        {
+            // A word of a script without spaces wider than the line is cut between clusters.
+            e = FitClusters(run, nLineStart, nWordEnd, nAvail, measure, fit.nWidth);
+            break;
+        }
         if (!bTooWide || (bLineEmpty && !(bMayWrapFirst && !bSpaces)))
         {
             e = nWordEnd;
@@ -307,6 +314,28 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
     if (!bMeasure)
         fit.nWidth = -1;
     return fit;
+}
+
+// The end of the most clusters from the line's start that fit into nAvail (at least one), and its width.
+int CMarkupLayout::FitClusters(const MARKUP_RUN& run, int nLineStart, int nWordEnd, long long nAvail,
+                               LINE_MEASURE& measure, LONG& nWidth)
+{
+    const std::vector<BYTE>& flags = m_pDoc->m_abFlags;
+    const int nRunEnd = run.nStart + run.nUnits;
+    int nEnd = -1;
+    for (int i = nLineStart; i < nWordEnd - 1; i++)
+    {
+        if (!(flags[i] & UNIT_CLUSTER_END))
+            continue;
+        LONG nClusters = Extent(run.nStyle, FALSE, nLineStart, i + 1 - nLineStart, measure, nRunEnd);
+        if (nEnd >= 0 && nClusters >= nAvail)
+            break;
+        nEnd = i + 1;
+        nWidth = nClusters;
+        if (nClusters >= nAvail)
+            break;
+    }
+    return nEnd;
 }
 
 // The width of n units from nStart (a line's start) in the style's font. Plain text is measured

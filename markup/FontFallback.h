@@ -36,8 +36,25 @@ public:
     explicit CFontFallback(CMarkupFontCache& cache);
     ~CFontFallback();
 
+    // One item of shaped text: its glyphs, in visual order, in one font.
+    struct SHAPED_ITEM
+    {
+        SCRIPT_ANALYSIS sa;
+        int nFace;                      // -1 for the selected font, else a face index
+        std::vector<WORD> aGlyphs;
+        std::vector<int> anAdvances;
+        std::vector<GOFFSET> aOffsets;
+        int nWidth;
+    };
+    typedef std::vector<SHAPED_ITEM> SHAPED_TEXT;
+
     SIZE Measure(HDC hDC, const WCHAR* psz, int n, const SHAPE_CONTEXT& context = s_noContext);
     void Draw(HDC hDC, int x, int y, const WCHAR* psz, int n, const SHAPE_CONTEXT& context = s_noContext);
+    // Text that NeedsShaping, shaped to be drawn (again) at the selected font's baseline: the
+    // glyphs Draw would draw. Drawn without filling the cells where the background is already
+    // the text's (!bOpaque).
+    void ShapeText(HDC hDC, const WCHAR* psz, int n, const SHAPE_CONTEXT& context, SHAPED_TEXT& text);
+    void DrawShapedText(HDC hDC, int x, int y, const SHAPED_TEXT& text, BOOL bOpaque);
     // TRUE when the text is measured and drawn in the selected font alone, in one call.
     BOOL IsInSelectedFont(HDC hDC, const WCHAR* psz, int n);
     // Forgets every choice.
@@ -46,7 +63,8 @@ public:
     // divide by zero at such sizes, and a glyph of a pixel or two shows nothing anyway.
     enum { MIN_COVERED_SIZE = 4 };
 
-    // The face names tried, in order, ending with NULL.
+    // The face names tried after the installed face that covers a character, in order, ending
+    // with NULL.
     static const WCHAR* const m_apszFaces[];
     static const SHAPE_CONTEXT s_noContext;
     // TRUE when the text holds a character of a script that is shaped, or right-to-left text.
@@ -77,16 +95,6 @@ protected:
     };
     enum { MAX_STATES = 64 };
 
-    // One item of shaped text: its glyphs, in visual order, in one font.
-    struct SHAPED_ITEM
-    {
-        SCRIPT_ANALYSIS sa;
-        int nFace;                      // FACE_SELECTED or a face index
-        std::vector<WORD> aGlyphs;
-        std::vector<int> anAdvances;
-        std::vector<GOFFSET> aOffsets;
-        int nWidth;
-    };
     // The platform's shaping cache of one font description.
     struct SHAPING_CACHE
     {
@@ -95,7 +103,10 @@ protected:
     };
     enum { MAX_SHAPING_CACHES = 16 };
 
+    enum { MAX_FACES = 32 };           // a face is a bit of a coverage mask
+
     CMarkupFontCache& m_cache;         // where the face fonts are kept
+    std::vector<std::wstring> m_aFaces;  // m_apszFaces, then the covering faces met, by index
     std::vector<SHAPING_CACHE> m_aShapingCaches;  // the most recently used last
     std::vector<FONT_STATE> m_states;  // the most recently used last
     HFONT m_hSelected;                 // the selected font of the text being split
@@ -111,6 +122,8 @@ protected:
     void Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& aPieces);
     int Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
     LOGFONTW FaceLogFont(const FONT_STATE& state, int nFace) const;
+    int FaceCount() const { return (int)m_aFaces.size(); }
+    int CoveringFace(DWORD dwCode, const FONT_STATE& state);
     HFONT FaceFont(FONT_STATE& state, int nFace);
     int FaceAscent(FONT_STATE& state, int nFace);
     BOOL FaceCovers(int nFace, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
@@ -135,8 +148,11 @@ protected:
     static BOOL DropContextGlyphs(const SHAPE_RANGE& range, BOOL bRtl, std::vector<WORD>& aClusters,
                                   std::vector<WORD>& aGlyphs, std::vector<SCRIPT_VISATTR>& aAttrs, int& nGlyphs);
     void ShapeInFont(HDC hDC, const SHAPE_RANGE& range, SCRIPT_ANALYSIS sa, SHAPED_ITEM& item);
+    void ShapeUnshaped(HDC hDC, const SHAPE_RANGE& range, SCRIPT_ANALYSIS sa, SHAPED_ITEM& item);
+    BOOL ShapeInFace(HDC hDC, int nFace, const SHAPE_RANGE& range, SCRIPT_ANALYSIS sa, SHAPED_ITEM& item,
+                     BOOL& bMissing);
     SCRIPT_CACHE* ShapingCache(const LOGFONTW& lf);
     void FreeShapingCaches();
     static void ToVisualOrder(std::vector<SHAPED_ITEM>& aItems);
-    void DrawShaped(HDC hDC, int x, int y, const std::vector<SHAPED_ITEM>& aItems);
+    void DrawShaped(HDC hDC, int x, int y, const std::vector<SHAPED_ITEM>& aItems, BOOL bOpaque);
 };

@@ -3,6 +3,7 @@
 #include "FontFallback.h"
 #include "MarkupFonts.h"
 #include "TextBidi.h"
+#include "Utf8Text.h"
 #include <algorithm>
 #include <cstring>
 
@@ -179,63 +180,88 @@ BOOL CFontFallback::DropContextGlyphs(const SHAPE_RANGE& range, BOOL bRtl, std::
     return TRUE;
 }
 
-// The item in the selected font when that has all its glyphs, else in the first face that has
-// them (remembered for the script and the item's first character), else in the first that shapes it.
+// The item in the font chosen for its script before, when that has all its glyphs; else in the
+// selected font, or the first face, that has them all; else in the first that shapes it (a
+// script no font has is drawn in that one from then on, without trying the others again).
 void CFontFallback::ShapeInFont(HDC hDC, const SHAPE_RANGE& range, SCRIPT_ANALYSIS sa, SHAPED_ITEM& item)
 {
     FONT_STATE& state = m_states.back();
-    DWORD dwKey = 0x80000000u | ((DWORD)(sa.eScript & 0x3FF) << 21) | (range.psz[range.nBefore] & 0xFFFF);
+    const DWORD dwKey = 0x80000000u | (DWORD)sa.eScript;
+    enum { BEST_EFFORT = 0x1000, NOT_SHAPED = 0x2000, FACE_BITS = 0xFFF };
     auto found = state.choices.find(dwKey);
-    int nChosen = found != state.choices.end() ? found->second : FACE_UNKNOWN;
-    BOOL bMissing = FALSE;
-    if (nChosen == FACE_SELECTED || nChosen == FACE_UNKNOWN)
+    if (found != state.choices.end() && (found->second & NOT_SHAPED))
     {
-        if (HasGlyphTables(hDC) && ShapeItem(hDC, state.lf, range, sa, item, bMissing) &&
-            (!bMissing || nChosen == FACE_SELECTED))
-        {
-            item.nFace = FACE_SELECTED;
-            state.choices[dwKey] = FACE_SELECTED;
-            return;
-        }
+        ShapeUnshaped(hDC, range, sa, item);
+        return;
     }
-    SHAPED_ITEM first;
-    BOOL bFirst = FALSE;
-    for (int nFace = nChosen >= 0 ? nChosen : 0; m_apszFaces[nFace] != NULL; nFace++)
+    if (found != state.choices.end())
     {
-        HDC hFaceDC = MeasureDC(FaceFont(state, nFace));
-        if (hFaceDC == NULL || !HasGlyphTables(hFaceDC))
+        int nFace = (found->second & FACE_BITS) == FACE_BITS ? (int)FACE_SELECTED : found->second & FACE_BITS;
+        BOOL bMissing = FALSE;
+        if (ShapeInFace(hDC, nFace, range, sa, item, bMissing) && (!bMissing || (found->second & BEST_EFFORT)))
+            return;
+    }
+    // The selected font, the installed face that covers the item's first letter (its first
+    // character beyond ASCII: spaces and punctuation go with the script item after them), then the others.
+    const WCHAR* p = range.psz + range.nBefore;
+    const WCHAR* pEnd = range.psz + range.nLength - range.nAfter;
+    DWORD dwFirst = 0;
+    while (p < pEnd && dwFirst < 0x80)
+        dwFirst = DecodeUtf16(p, pEnd);
+    int nCovering = dwFirst >= 0x80 ? CoveringFace(dwFirst, state) : (int)FACE_UNKNOWN;
+    int nBest = FACE_UNKNOWN;
+    for (int nTry = -2; nTry < FaceCount(); nTry++)
+    {
+        int nFace = nTry == -2 ? (int)FACE_SELECTED : nTry == -1 ? nCovering : nTry;
+        if (nFace == FACE_UNKNOWN || (nTry >= 0 && nFace == nCovering))
             continue;
         SHAPED_ITEM candidate;
-        SCRIPT_ANALYSIS saFace = sa;
-        if (!ShapeItem(hFaceDC, FaceLogFont(state, nFace), range, saFace, candidate, bMissing))
+        BOOL bMissing = FALSE;
+        if (!ShapeInFace(hDC, nFace, range, sa, candidate, bMissing))
             continue;
-        candidate.nFace = nFace;
-        if (!bMissing || nFace == nChosen)
+        if (!bMissing)
         {
-            state.choices[dwKey] = nFace;
+            state.choices[dwKey] = nFace & FACE_BITS;
             item = std::move(candidate);
             return;
         }
-        if (!bFirst)
+        if (nBest == FACE_UNKNOWN)
         {
-            first = std::move(candidate);
-            bFirst = TRUE;
+            nBest = nFace;
+            item = std::move(candidate);
         }
     }
-    if (bFirst)
+    if (nBest != FACE_UNKNOWN)
     {
-        state.choices[dwKey] = first.nFace;
-        item = std::move(first);
+        state.choices[dwKey] = (nBest & FACE_BITS) | BEST_EFFORT;
         return;
     }
-    // No font shapes the script: its characters as the selected font maps them.
+    state.choices[dwKey] = NOT_SHAPED;
+    ShapeUnshaped(hDC, range, sa, item);
+}
+
+// No font shapes the script: its characters as the selected font maps them.
+void CFontFallback::ShapeUnshaped(HDC hDC, const SHAPE_RANGE& range, SCRIPT_ANALYSIS sa, SHAPED_ITEM& item)
+{
     sa.eScript = SCRIPT_UNDEFINED;
-    item.nFace = FACE_SELECTED;
-    if (!ShapeItem(hDC, state.lf, range, sa, item, bMissing))
+    BOOL bMissing = FALSE;
+    if (!ShapeInFace(hDC, FACE_SELECTED, range, sa, item, bMissing))
     {
         item.aGlyphs.clear();
         item.nWidth = 0;
     }
+}
+
+// The item shaped in the selected font (in hDC) or a face; FALSE when that font cannot shape it.
+BOOL CFontFallback::ShapeInFace(HDC hDC, int nFace, const SHAPE_RANGE& range, SCRIPT_ANALYSIS sa, SHAPED_ITEM& item,
+                                BOOL& bMissing)
+{
+    FONT_STATE& state = m_states.back();
+    item.nFace = nFace;
+    if (nFace == FACE_SELECTED)
+        return HasGlyphTables(hDC) && ShapeItem(hDC, state.lf, range, sa, item, bMissing);
+    HDC hFaceDC = MeasureDC(FaceFont(state, nFace));
+    return hFaceDC != NULL && HasGlyphTables(hFaceDC) && ShapeItem(hFaceDC, FaceLogFont(state, nFace), range, sa, item, bMissing);
 }
 
 // Itemized (with the level given, or as the itemizer resolves it), each item shaped, and the
@@ -282,6 +308,18 @@ void CFontFallback::Shape(HDC hDC, const WCHAR* psz, int n, const SHAPE_CONTEXT&
     ToVisualOrder(aItems);
 }
 
+void CFontFallback::ShapeText(HDC hDC, const WCHAR* psz, int n, const SHAPE_CONTEXT& context, SHAPED_TEXT& text)
+{
+    text.clear();
+    Shape(hDC, psz, n, context, text);
+}
+
+void CFontFallback::DrawShapedText(HDC hDC, int x, int y, const SHAPED_TEXT& text, BOOL bOpaque)
+{
+    UseSelectedFont(hDC);
+    DrawShaped(hDC, x, y, text, bOpaque);
+}
+
 void CFontFallback::ToVisualOrder(std::vector<SHAPED_ITEM>& aItems)
 {
     const int n = (int)aItems.size();
@@ -297,28 +335,39 @@ void CFontFallback::ToVisualOrder(std::vector<SHAPED_ITEM>& aItems)
 }
 
 // The items from x on, each on the selected font's baseline; an item in a face is kept to its
-// cell of the line, as the face pieces of other text are.
-void CFontFallback::DrawShaped(HDC hDC, int x, int y, const std::vector<SHAPED_ITEM>& aItems)
+// cell of the line, as the face pieces of other text are. Glyphs that the shaping did not move off
+// their advance go to the platform's text output as they are; others through the script processor.
+// The cells are filled with the background colour only when bOpaque (and the DC's mode is opaque).
+void CFontFallback::DrawShaped(HDC hDC, int x, int y, const std::vector<SHAPED_ITEM>& aItems, BOOL bOpaque)
 {
     FONT_STATE& state = m_states.back();
-    HFONT hSelected = m_hSelected;
-    const UINT nOpaque = ::GetBkMode(hDC) == OPAQUE ? ETO_OPAQUE : 0;
+    const UINT nOpaque = bOpaque && ::GetBkMode(hDC) == OPAQUE ? ETO_OPAQUE : 0;
+    int nSelectedFace = FACE_SELECTED;
     for (const SHAPED_ITEM& item : aItems)
     {
         if (!item.aGlyphs.empty())
         {
             RECT rcCell = { x, y, x + item.nWidth, y + state.nHeight };
             BOOL bFace = item.nFace != FACE_SELECTED;
-            LOGFONTW lf = bFace ? FaceLogFont(state, item.nFace) : state.lf;
             int yItem = bFace ? y + state.nAscent - FaceAscent(state, item.nFace) : y;
-            if (bFace)
-                ::SelectObject(hDC, FaceFont(state, item.nFace));
-            ::ScriptTextOut(hDC, ShapingCache(lf), x, yItem, (bFace ? ETO_CLIPPED : 0) | nOpaque, &rcCell, &item.sa,
-                            NULL, 0, item.aGlyphs.data(), (int)item.aGlyphs.size(), item.anAdvances.data(), NULL,
-                            item.aOffsets.data());
-            if (bFace)
-                ::SelectObject(hDC, hSelected);
+            if (item.nFace != nSelectedFace)
+            {
+                ::SelectObject(hDC, bFace ? FaceFont(state, item.nFace) : m_hSelected);
+                nSelectedFace = item.nFace;
+            }
+            UINT nOptions = (bFace ? ETO_CLIPPED : 0) | nOpaque;
+            BOOL bMoved = std::any_of(item.aOffsets.begin(), item.aOffsets.end(),
+                                      [](const GOFFSET& offset) { return offset.du != 0 || offset.dv != 0; });
+            if (!bMoved)
+                ::ExtTextOutW(hDC, x, yItem, nOptions | ETO_GLYPH_INDEX, &rcCell, (LPCWSTR)item.aGlyphs.data(),
+                              (UINT)item.aGlyphs.size(), item.anAdvances.data());
+            else
+                ::ScriptTextOut(hDC, ShapingCache(bFace ? FaceLogFont(state, item.nFace) : state.lf), x, yItem, nOptions,
+                                &rcCell, &item.sa, NULL, 0, item.aGlyphs.data(), (int)item.aGlyphs.size(),
+                                item.anAdvances.data(), NULL, item.aOffsets.data());
         }
         x += item.nWidth;
     }
+    if (nSelectedFace != FACE_SELECTED)
+        ::SelectObject(hDC, m_hSelected);
 }

@@ -33,9 +33,11 @@ struct MARKUP_RUN
     BYTE bTrailing;      // bytes follow its last character that stand for nothing (more text follows)
 };
 
-// Unit flags: a word ends after the unit (a typed space, or the space of a line feed); the unit
-// is in a paragraph laid out right to left.
-enum { UNIT_BREAK = 1, UNIT_LINE_FEED = 2, UNIT_RTL_PARAGRAPH = 4 };
+// Unit flags: a line may break after the unit (a typed space, the space of a line feed, or where
+// the Unicode line-breaking rules allow one); the unit ends a line; it is in a paragraph laid out
+// right to left; a word of a script written without spaces may be cut after it when it is wider
+// than a line (a grapheme cluster ends there).
+enum { UNIT_BREAK = 1, UNIT_LINE_FEED = 2, UNIT_RTL_PARAGRAPH = 4, UNIT_CLUSTER_END = 8 };
 
 // A link as a reader reads it: its target, its text, and where its lines are.
 struct MARKUP_LINK
@@ -71,6 +73,8 @@ private:
     friend class CMarkupParser;
     // The direction of every paragraph and the levels of its units, once the text is decoded.
     void ResolveDirections();
+    // The breaks the Unicode rules allow, added to those of the typed spaces.
+    void ResolveBreaks();
 };
 
 // Additions that stop at the limits of int instead of overflowing.

@@ -76,6 +76,7 @@ void CMarkupLayout::Reset(const CMarkupDocument* pDoc, const MARKUP_LAYOUT_INPUT
     m_nRectsGeneration = m_nGeneration - 1;
     m_bRectsFull = FALSE;
     std::vector<std::vector<RECT>>().swap(m_aLinkRects);
+    std::unordered_map<int, CFontFallback::SHAPED_TEXT>().swap(m_shapedPieces);
     m_nLine = 0;
     m_nLineFirstItem = 0;
     m_bLineFinished = FALSE;
@@ -262,7 +263,7 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
     const std::vector<BYTE>& flags = m_pDoc->m_abFlags;
     const int nRunEnd = run.nStart + run.nUnits;
     long long nAvail = (long long)m_nRight - m_nLeft - x - 2;
-    std::vector<int> anPrefix;
+    LINE_MEASURE measure;
     LINE_FIT fit = { nFirstWord, -1, FALSE, FALSE };
     int e = nFirstWord;
     while (e < nRunEnd)
@@ -278,11 +279,20 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
         BOOL bTooWide = nAvail < 0;
         if (!bTooWide)
         {
-            nWidth = Extent(run.nStyle, bPlain, nLineStart, nWordEnd - nLineStart, anPrefix, nRunEnd);
-            bTooWide = nWidth >= nAvail;
+            nWidth = Extent(run.nStyle, bPlain, nLineStart, nWordEnd - nLineStart, measure, nRunEnd);
+            // A word that goes on in the runs after this one fits only with its rest.
+            BOOL bContinues = nWordEnd == nRunEnd && !(flags[nRunEnd - 1] & UNIT_BREAK);
+            bTooWide = (long long)nWidth + (bContinues ? ContinuationWidth(run) : 0) >= nAvail;
         }
         BOOL bLineEmpty = e == nLineStart;
         BOOL bSpaces = std::all_of(units.begin() + e, units.begin() + nWordEnd, [](WCHAR ch) { return ch == L' '; });
+        if (bTooWide && bLineEmpty && !bMayWrapFirst && nAvail >= 0 &&
+            std::any_of(flags.begin() + e, flags.begin() + nWordEnd - 1, [](BYTE b) { return (b & UNIT_CLUSTER_END) != 0; }))
+        {
+            // A word of a script without spaces wider than the line is cut between clusters.
+            e = FitClusters(run, nLineStart, nWordEnd, nAvail, measure, fit.nWidth);
+            break;
+        }
         if (!bTooWide || (bLineEmpty && !(bMayWrapFirst && !bSpaces)))
         {
             e = nWordEnd;
@@ -302,21 +312,86 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
     }
     fit.nEnd = e;
     if (e > nLineStart && fit.nWidth < 0 && bMeasure)
-        fit.nWidth = Extent(run.nStyle, bPlain, nLineStart, e - nLineStart, anPrefix, nRunEnd);
+        fit.nWidth = Extent(run.nStyle, bPlain, nLineStart, e - nLineStart, measure, nRunEnd);
     if (!bMeasure)
         fit.nWidth = -1;
     return fit;
 }
 
-// The width of n units from nStart in the style's font. Plain text is measured once for many
-// widths: the partial extents of one call give the width of every start of the line.
-LONG CMarkupLayout::Extent(int nStyle, BOOL bPlain, int nStart, int nLength, std::vector<int>& anPrefix, int nLimit)
+// The width of the rest of the word that the run's last word begins: the units of the runs after
+// it up to and with the next one after which a line may break.
+long long CMarkupLayout::ContinuationWidth(const MARKUP_RUN& run)
+{
+    const std::vector<MARKUP_RUN>& aRuns = m_pDoc->m_aRuns;
+    const std::vector<BYTE>& flags = m_pDoc->m_abFlags;
+    long long nWidth = 0;
+    for (size_t nRun = (&run - aRuns.data()) + 1; nRun < aRuns.size(); nRun++)
+    {
+        const MARKUP_RUN& next = aRuns[nRun];
+        if (aRuns[nRun - 1].bLineBreak || aRuns[nRun - 1].bRule || next.nDrops > 0)
+            break;
+        int nEnd = next.nStart;
+        while (nEnd < next.nStart + next.nUnits && !(flags[nEnd] & UNIT_BREAK))
+            nEnd++;
+        BOOL bBreak = nEnd < next.nStart + next.nUnits;
+        if (nEnd > next.nStart)
+            nWidth += MeasureUnits(next.nStyle, FALSE, next.nStart, nEnd - next.nStart);
+        if (bBreak || next.bTrailing)
+            break;
+    }
+    return nWidth;
+}
+
+// The end of the most clusters from the line's start that fit into nAvail (at least one), and its width.
+int CMarkupLayout::FitClusters(const MARKUP_RUN& run, int nLineStart, int nWordEnd, long long nAvail,
+                               LINE_MEASURE& measure, LONG& nWidth)
+{
+    const std::vector<BYTE>& flags = m_pDoc->m_abFlags;
+    const int nRunEnd = run.nStart + run.nUnits;
+    int nEnd = -1;
+    for (int i = nLineStart; i < nWordEnd - 1; i++)
+    {
+        if (!(flags[i] & UNIT_CLUSTER_END))
+            continue;
+        LONG nClusters = Extent(run.nStyle, FALSE, nLineStart, i + 1 - nLineStart, measure, nRunEnd);
+        if (nEnd >= 0 && nClusters >= nAvail)
+            break;
+        nEnd = i + 1;
+        nWidth = nClusters;
+        if (nClusters >= nAvail)
+            break;
+    }
+    return nEnd;
+}
+
+// The width of n units from nStart (a line's start) in the style's font. Plain text is measured
+// once for many widths: the partial extents of one call give the width of every start of the
+// line. Shaped text is measured word by word, each word added to the width before it: no
+// shaping reaches across a break, and the line would otherwise be shaped again for every word.
+LONG CMarkupLayout::Extent(int nStyle, BOOL bPlain, int nStart, int nLength, LINE_MEASURE& measure, int nLimit)
 {
     CMarkupFontCache& cache = CMarkupFontCache::ForThread();
     HDC hDC = cache.MeasureDC(cache.Find(m_pDoc->m_aStyles[nStyle].lf));
-    const WCHAR* psz = m_pDoc->m_strUnits.data() + nStart;
+    const std::wstring& units = m_pDoc->m_strUnits;
+    const WCHAR* psz = units.data() + nStart;
     if (!bPlain)
-        return cache.Fallback().Measure(hDC, psz, nLength, MakeShapeContext(m_pDoc->m_strUnits, nStart, nLength, SHAPE_ANY_LEVEL)).cx;
+    {
+        // The line without the word that did not fit is the width measured before it.
+        if (nLength == measure.nPreviousEnd)
+            return measure.nPreviousWidth;
+        int nFrom = measure.nShapedEnd > 0 && measure.nShapedEnd < nLength ? measure.nShapedEnd : 0;
+        LONG nBefore = nFrom > 0 ? measure.nShapedWidth : 0;
+        if (!CFontFallback::NeedsShaping(psz, nLength))
+            nFrom = 0, nBefore = 0;
+        SIZE size = cache.Fallback().Measure(hDC, psz + nFrom, nLength - nFrom,
+                                             MakeShapeContext(units, nStart + nFrom, nLength - nFrom, SHAPE_ANY_LEVEL));
+        measure.nPreviousEnd = measure.nShapedEnd;
+        measure.nPreviousWidth = measure.nShapedWidth;
+        measure.nShapedEnd = nLength;
+        measure.nShapedWidth = nBefore + size.cx;
+        return measure.nShapedWidth;
+    }
+    std::vector<int>& anPrefix = measure.anPrefix;
     if ((int)anPrefix.size() < nLength)
     {
         int nMeasure = std::max(nLength, std::max((int)anPrefix.size() * 2, 256));
@@ -467,6 +542,18 @@ BOOL CMarkupLayout::HasLevelChange(int nStart, int nEnd) const
     const std::vector<BYTE>& abLevels = m_pDoc->m_abLevels;
     return !abLevels.empty() &&
            std::any_of(abLevels.begin() + nStart, abLevels.begin() + nEnd, [&](BYTE b) { return b != abLevels[nStart]; });
+}
+
+const CFontFallback::SHAPED_TEXT& CMarkupLayout::ShapedPiece(int nItem, HDC hDC)
+{
+    auto found = m_shapedPieces.find(nItem);
+    if (found != m_shapedPieces.end())
+        return found->second;
+    const LAYOUT_ITEM& item = m_aItems[nItem];
+    CFontFallback::SHAPED_TEXT& text = m_shapedPieces[nItem];
+    CMarkupFontCache::ForThread().Fallback().ShapeText(hDC, m_pDoc->m_strUnits.data() + item.nStart, item.nLength,
+                                                       ShapeContext(item.nStart, item.nLength), text);
+    return text;
 }
 
 // A line's pieces of one run at one level after another from x; returns their width.

@@ -3,6 +3,7 @@
 
 #include "MarkupDocument.h"
 #include "FontFallback.h"
+#include <unordered_map>
 #include <vector>
 
 class CMarkupFontCache;
@@ -71,6 +72,9 @@ public:
     BOOL IsPlain(int nStyle, int nStart, int nLength);
     // How the units are shaped: their direction, and whether the letters on either side join them.
     SHAPE_CONTEXT ShapeContext(int nStart, int nLength) const;
+    // The glyphs of a piece that is shaped, shaped once in the font selected into hDC and kept:
+    // a repaint draws them again.
+    const CFontFallback::SHAPED_TEXT& ShapedPiece(int nItem, HDC hDC);
 
 private:
     struct STYLE_INFO
@@ -107,6 +111,7 @@ private:
     unsigned m_nRectsGeneration;
     BOOL m_bRectsFull;
     std::vector<std::vector<RECT>> m_aLinkRects;
+    std::unordered_map<int, CFontFallback::SHAPED_TEXT> m_shapedPieces;  // by item, as first drawn
     // The current line and the one before, for the line boxes of raised and lowered pieces.
     int m_nLine;
     int m_nLineFirstItem;
@@ -118,7 +123,18 @@ private:
     void LayLines(const MARKUP_RUN& run);
     LINE_FIT FitLine(const MARKUP_RUN& run, int nLineStart, int nFirstWord, long long x, BOOL bMayWrapFirst,
                      BOOL bMeasure, BOOL bPlain);
-    LONG Extent(int nStyle, BOOL bPlain, int nStart, int nLength, std::vector<int>& anPrefix, int nLimit);
+    // What measuring one line's widths keeps: the plain text's partial extents, or the width of
+    // the shaped text measured so far.
+    struct LINE_MEASURE
+    {
+        std::vector<int> anPrefix;
+        int nShapedEnd = 0, nPreviousEnd = 0;
+        LONG nShapedWidth = 0, nPreviousWidth = 0;
+    };
+    LONG Extent(int nStyle, BOOL bPlain, int nStart, int nLength, LINE_MEASURE& measure, int nLimit);
+    long long ContinuationWidth(const MARKUP_RUN& run);
+    int FitClusters(const MARKUP_RUN& run, int nLineStart, int nWordEnd, long long nAvail, LINE_MEASURE& measure,
+                    LONG& nWidth);
     void AddPiece(const MARKUP_RUN& run, int nStart, int nEnd, long long x, BOOL bXKnown, LONG nWidth, BOOL bPlain);
     BOOL HasLevelChange(int nStart, int nEnd) const;
     long long AddLevelPieces(const MARKUP_RUN& run, int nStart, int nEnd, long long x, BOOL bPlain);

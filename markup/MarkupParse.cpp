@@ -247,6 +247,7 @@ void CMarkupParser::Run()
             DoTextRun();
     }
     m_doc.m_strReadText = CStringA(m_strRead.data(), (int)m_strRead.size());
+    m_doc.ResolveBreaks();
     m_doc.ResolveDirections();
 }
 

@@ -51,6 +51,16 @@ void CToolTipCtrl::UpdateTipText(LPCTSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
     ::SendMessageA(m_hWnd, TTM_UPDATETIPTEXTA, 0, (LPARAM)&ti);
 }
 
+void CToolTipCtrl::SetToolRect(CWnd* pWnd, UINT_PTR nIDTool, LPCRECT lpRect)
+{
+    if (m_hWnd == NULL || pWnd == NULL || lpRect == NULL)
+        return;
+    TOOLINFOA ti;
+    InitToolInfo(ti, pWnd->m_hWnd, nIDTool);
+    ti.rect = *lpRect;
+    ::SendMessageA(m_hWnd, TTM_NEWTOOLRECTA, 0, (LPARAM)&ti);
+}
+
 void CToolTipCtrl::UpdateTipText(LPCWSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
 {
     TOOLINFOW ti;

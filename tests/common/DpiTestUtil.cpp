@@ -23,6 +23,32 @@ UINT ScreenDpi()
                                          << "%; off by " << dDeviation << "%)";
 }
 
+bool SamePixels(const CScreenPixels& a, const CScreenPixels& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.At(x, y) != b.At(x, y))
+                return false;
+    return true;
+}
+
+CScreenPixels SettledPixels(HWND hWnd)
+{
+    std::unique_ptr<CScreenPixels> pPixels(new CScreenPixels(hWnd));
+    for (int nTry = 0; nTry < 10; ++nTry)
+    {
+        PumpMessages(100);
+        std::unique_ptr<CScreenPixels> pAgain(new CScreenPixels(hWnd));
+        bool bSame = SamePixels(*pPixels, *pAgain);
+        pPixels = std::move(pAgain);
+        if (bSame)
+            break;
+    }
+    return *pPixels;
+}
+
 CRect InkBox(const CScreenPixels& pixels, const RECT& rc, const std::function<bool(COLORREF)>& fnInk)
 {
     CRect rcInk(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 
 #include "testutil.h"
 #include <functional>
+#include <memory>
 #include <string>
 
 // The screen's resolution (LOGPIXELSY), as the program under test sees it.
@@ -10,6 +11,11 @@ UINT ScreenDpi();
 
 // nMeasured is nReference (a size at 96 DPI) scaled to nDpi, within nPercent of it.
 ::testing::AssertionResult ScalesWithDpi(const char* pszWhat, int nMeasured, int nReference, UINT nDpi, int nPercent);
+
+// Two captures with the same size and pixels.
+bool SamePixels(const CScreenPixels& a, const CScreenPixels& b);
+// The window's client pixels once the screen has caught up with its last paint: two looks agree.
+CScreenPixels SettledPixels(HWND hWnd);
 
 // The box of the pixels of a capture inside rc for which the test holds (empty when none).
 CRect InkBox(const CScreenPixels& pixels, const RECT& rc, const std::function<bool(COLORREF)>& fnInk);

@@ -150,10 +150,14 @@ BOOL CDialogTemplate::SetFont(LPCTSTR lpFaceName, WORD nFontSize)
 {
     if (lpFaceName == NULL)
         return FALSE;
+#ifdef _UNICODE
+    return SetFontW(lpFaceName, nFontSize);
+#else
     int nLength = ::MultiByteToWideChar(CP_ACP, 0, lpFaceName, -1, NULL, 0);
     std::wstring strFace(nLength > 0 ? nLength : 1, L'\0');
     ::MultiByteToWideChar(CP_ACP, 0, lpFaceName, -1, &strFace[0], (int)strFace.size());
     return SetFontW(strFace.c_str(), nFontSize);
+#endif
 }
 
 // The header up to the font, the new font, and the items from the next DWORD on.
@@ -214,11 +218,15 @@ BOOL CDialogTemplate::GetFont(CString& strFaceName, WORD& nFontSize) const
 {
     std::wstring strFace;
     BOOL bFont = GetFontW(strFace, nFontSize);
+#ifdef _UNICODE
+    strFaceName = strFace.c_str();
+#else
     int nLength = ::WideCharToMultiByte(CP_ACP, 0, strFace.c_str(), (int)strFace.size(), NULL, 0, NULL, NULL);
     std::string str(nLength > 0 ? nLength : 0, '\0');
     if (nLength > 0)
         ::WideCharToMultiByte(CP_ACP, 0, strFace.c_str(), (int)strFace.size(), &str[0], nLength, NULL, NULL);
     strFaceName = CString(str.data(), (int)str.size());
+#endif
     return bFont;
 }
 

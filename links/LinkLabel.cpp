@@ -98,7 +98,7 @@ void CLinkLabel::MakeFonts(HFONT hFont)
         hFont = (HFONT)::GetStockObject(ANSI_VAR_FONT);
     LOGFONT lf;
     ZeroMemory(&lf, sizeof(lf));
-    ::GetObjectA(hFont, sizeof(lf), &lf);
+    ::GetObject(hFont, sizeof(lf), &lf);
     // A label attached a second time makes its fonts afresh rather than leaking the old ones.
     m_fontStandard.DeleteObject();
     m_fontUnderline.DeleteObject();

@@ -16,7 +16,7 @@ CSymbolButton::CSymbolButton()
     m_lf.lfWeight = FW_NORMAL;
     m_lf.lfCharSet = DEFAULT_CHARSET;
     m_lf.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynA(m_lf.lfFaceName, "WingDings", LF_FACESIZE);
+    lstrcpyn(m_lf.lfFaceName, _T("WingDings"), LF_FACESIZE);
 }
 
 CSymbolButton::~CSymbolButton()
@@ -37,7 +37,7 @@ void CSymbolButton::SetSymbolFont(int nPointSize, LPCTSTR lpszFaceName, UINT nSy
     // A face name longer than the field is cut to the field's 31 characters.
     m_lf.lfFaceName[0] = '\0';
     if (lpszFaceName != NULL)
-        lstrcpynA(m_lf.lfFaceName, lpszFaceName, LF_FACESIZE);
+        lstrcpyn(m_lf.lfFaceName, lpszFaceName, LF_FACESIZE);
     m_nPointSize = nPointSize;
     m_lf.lfHeight = PointsToHeight(nPointSize);
     m_nSymbol = nSymbol;
@@ -101,8 +101,8 @@ int CSymbolButton::FitHeight(int nHeight)
     return nFits * nSign;
 }
 
-// Whether the glyph's ink, drawn centred in the client area as the button centres its caption,
-// lies inside rcRoom.
+// Whether the glyph's ink (its black box) is no wider and no taller than rcRoom: the button
+// centres its caption, so then it lies inside.
 BOOL CSymbolButton::GlyphFits(int nHeight, const RECT& rcRoom)
 {
     LOGFONT lf = m_lf;

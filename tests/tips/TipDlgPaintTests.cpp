@@ -82,7 +82,7 @@ struct CPanelShot
     std::unique_ptr<CScreenPixels> pPixels;
 };
 
-CPanelShot ShootPanel(LPCTSTR lpszName)
+CPanelShot ShootPanel(LPCSTR lpszName)
 {
     CPanelShot shot;
     CTipDlgProbe dlg(lpszName);
@@ -113,7 +113,7 @@ protected:
 
 TEST(TipBulbBitmap, Is26By32With16StandardColoursAndWhiteAtTheTopLeft)
 {
-    HRSRC hResource = ::FindResourceA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_TIP_BULB), RT_BITMAP);
+    HRSRC hResource = ::FindResource(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_TIP_BULB), RT_BITMAP);
     ASSERT_TRUE(hResource != NULL);
     const BITMAPINFO* pInfo = (const BITMAPINFO*)::LockResource(::LoadResource(AfxGetResourceHandle(), hResource));
     ASSERT_TRUE(pInfo != NULL);
@@ -250,12 +250,12 @@ TEST_F(TipDialogPaint, DISABLED_ShowForScreenshots)
     char szDir[MAX_PATH] = "";
     if (::GetEnvironmentVariableA("PELORIN_SHOT_DIR", szDir, sizeof(szDir)) == 0)
         GTEST_SKIP() << "PELORIN_SHOT_DIR is not set";
-    CString strDir(szDir);
+    CStringA strDir(szDir);
     auto hold = [&](int nShot) {
         return [&, nShot](CTipDlgProbe& d) {
-            CString strReady, strDone;
-            strReady.Format("%s\\shot-%d.ready", (LPCTSTR)strDir, nShot);
-            strDone.Format("%s\\shot-%d.done", (LPCTSTR)strDir, nShot);
+            CStringA strReady, strDone;
+            strReady.Format("%s\\shot-%d.ready", (LPCSTR)strDir, nShot);
+            strDone.Format("%s\\shot-%d.done", (LPCSTR)strDir, nShot);
             FILE* pFile = fopen(strReady, "w");
             if (pFile != NULL)
                 fclose(pFile);

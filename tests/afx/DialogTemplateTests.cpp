@@ -19,7 +19,7 @@ INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM)
     return FALSE;
 }
 
-const LPCTSTR s_aTemplates[] = { MAKEINTRESOURCEA(IDD_TEST_DIALOG), "PLAIN_DIALOG" };
+const LPCTSTR s_aTemplates[] = { MAKEINTRESOURCE(IDD_TEST_DIALOG), _T("PLAIN_DIALOG") };
 
 CMadeDialog Make(const DLGTEMPLATE* pTemplate)
 {
@@ -51,7 +51,7 @@ CMadeDialog Make(const DLGTEMPLATE* pTemplate)
 
 const DLGTEMPLATE* ResourceTemplate(LPCTSTR lpszName, DWORD* pcb)
 {
-    HRSRC hRes = ::FindResourceA(AfxGetResourceHandle(), lpszName, RT_DIALOG);
+    HRSRC hRes = ::FindResource(AfxGetResourceHandle(), lpszName, RT_DIALOG);
     *pcb = ::SizeofResource(AfxGetResourceHandle(), hRes);
     return (const DLGTEMPLATE*)::LockResource(::LoadResource(AfxGetResourceHandle(), hRes));
 }
@@ -66,7 +66,7 @@ TEST(DialogTemplateTest, ReadsTheFontOfDialogAndDialogExTemplates)
         CString strFace;
         WORD nSize = 0;
         EXPECT_TRUE(dlgt.GetFont(strFace, nSize));
-        EXPECT_STREQ("MS Sans Serif", strFace);
+        EXPECT_STREQ(_T("MS Sans Serif"), strFace);
         EXPECT_EQ(8, nSize);
         EXPECT_FALSE(dlgt.m_bSystemFont);
         DWORD cb = 0;
@@ -76,7 +76,7 @@ TEST(DialogTemplateTest, ReadsTheFontOfDialogAndDialogExTemplates)
         CDialogTemplate fromPointer(pResource);
         EXPECT_EQ(cb, fromPointer.m_dwTemplateSize);
     }
-    EXPECT_FALSE(CDialogTemplate().Load("NO_SUCH_TEMPLATE"));
+    EXPECT_FALSE(CDialogTemplate().Load(_T("NO_SUCH_TEMPLATE")));
 }
 
 // Longer and shorter faces move the controls behind the font; the dialog made from the changed
@@ -88,9 +88,9 @@ TEST(DialogTemplateTest, SetFontChangesOnlyTheFont)
         DWORD cb = 0;
         CMadeDialog original = Make(ResourceTemplate(lpszName, &cb));
         ASSERT_EQ(3u, original.controls.size());
-        for (LPCTSTR lpszFace : { "Tahoma", "Arial", "Courier New Liberation Mono X" })
+        for (LPCTSTR lpszFace : { _T("Tahoma"), _T("Arial"), _T("Courier New Liberation Mono X") })
         {
-            SCOPED_TRACE(lpszFace);
+            SCOPED_TRACE(CStringA(lpszFace).GetString());
             CDialogTemplate dlgt;
             ASSERT_TRUE(dlgt.Load(lpszName));
             ASSERT_TRUE(dlgt.SetFont(lpszFace, 12));
@@ -103,7 +103,7 @@ TEST(DialogTemplateTest, SetFontChangesOnlyTheFont)
             ::GlobalUnlock(dlgt.m_hTemplate);
             EXPECT_EQ(original.controls, made.controls);
             EXPECT_EQ(-::MulDiv(12, (int)AfxGetSystemDpi(), 72), made.nFontHeight);
-            if (lstrcmpA(lpszFace, "Tahoma") == 0)
+            if (lstrcmp(lpszFace, _T("Tahoma")) == 0)
             {
                 EXPECT_EQ(L"Tahoma", made.strFace);
             }
@@ -114,12 +114,12 @@ TEST(DialogTemplateTest, SetFontChangesOnlyTheFont)
 TEST(DialogTemplateTest, CutTemplatesAreRefusedAndDetachGivesTheMemoryAway)
 {
     DWORD cb = 0;
-    const DLGTEMPLATE* pResource = ResourceTemplate(MAKEINTRESOURCEA(IDD_TEST_DIALOG), &cb);
+    const DLGTEMPLATE* pResource = ResourceTemplate(MAKEINTRESOURCE(IDD_TEST_DIALOG), &cb);
     CDialogTemplate dlgt;
     for (UINT cbCut : { 0u, 10u, 25u, 30u })
         EXPECT_FALSE(dlgt.SetTemplate(pResource, cbCut)) << cbCut;
     EXPECT_EQ(nullptr, dlgt.m_hTemplate);
-    EXPECT_FALSE(dlgt.SetFont("Tahoma", 8));
+    EXPECT_FALSE(dlgt.SetFont(_T("Tahoma"), 8));
     ASSERT_TRUE(dlgt.SetTemplate(pResource, cb));
     HGLOBAL hTemplate = dlgt.Detach();
     ASSERT_NE(nullptr, hTemplate);

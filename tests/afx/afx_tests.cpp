@@ -616,7 +616,7 @@ LOGFONTA FontOf(HWND hWnd)
 TEST(DialogTest, DpiChangedTakesTheSuggestedRectangleAndScalesControlsAndFont)
 {
     const UINT nDpi = AfxGetSystemDpi(), nNewDpi = nDpi * 2;
-    CDrivenDialog dlg(MAKEINTRESOURCEA(IDD_TEST_DIALOG));
+    CDrivenDialog dlg(MAKEINTRESOURCE(IDD_TEST_DIALOG));
     std::vector<CRect> before, after, back;
     CRect rcSuggested, rcTaken, rcFirst;
     LOGFONTA lfBefore, lfAfter, lfStatic, lfBack;

@@ -735,7 +735,7 @@ TEST(LinkLabelDpi, TakesTheParentsNewFontFitsItAndMovesTheTooltip)
     CFont fontSmall, fontLarge;
     fontSmall.CreateFontIndirect(&lf);
     lf.lfHeight = -22;
-    lstrcpyA(lf.lfFaceName, "Tahoma");
+    lstrcpy(lf.lfFaceName, _T("Tahoma"));
     fontLarge.CreateFontIndirect(&lf);
     parent.m_hFont = fontSmall;
     HWND hStatic = ::CreateWindowExA(0, "STATIC", "Send email", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 10, 100, 20,
@@ -751,7 +751,7 @@ TEST(LinkLabelDpi, TakesTheParentsNewFontFitsItAndMovesTheTooltip)
     parent.m_hFont = fontLarge;
     label.SendMessage(WM_DPICHANGED_AFTERPARENT, 0, 0);
     LOGFONT lfStandard = LogFontOf(label.m_fontStandard), lfUnderline = LogFontOf(label.m_fontUnderline);
-    EXPECT_STREQ("Tahoma", lfStandard.lfFaceName);
+    EXPECT_STREQ(_T("Tahoma"), lfStandard.lfFaceName);
     EXPECT_EQ(-22, lfStandard.lfHeight);
     EXPECT_FALSE(lfStandard.lfUnderline);
     EXPECT_EQ(-22, lfUnderline.lfHeight);

@@ -46,7 +46,7 @@ protected:
         LOGFONT lf;
         ZeroMemory(&lf, sizeof(lf));
         HFONT hFont = (HFONT)m_button.SendMessage(WM_GETFONT);
-        ::GetObjectA(hFont, sizeof(lf), &lf);
+        ::GetObject(hFont, sizeof(lf), &lf);
         return lf;
     }
     static int DisplayHeight(int nPoints)
@@ -166,7 +166,7 @@ TEST_F(SymbolButton, AGlyphTooLargeForTheButtonIsMadeSmallerUntilItFits)
     struct Case { int nPoints; bool bShrinks; };
     for (const Case& c : { Case{ 10, false }, Case{ 40, true }, Case{ 72, true } })
     {
-        m_button.SetSymbolFont(c.nPoints, "Wingdings", 240);
+        m_button.SetSymbolFont(c.nPoints, _T("Wingdings"), 240);
         m_button.RedrawWindow();
         PumpMessages(30);
         EXPECT_EQ(DisplayHeight(c.nPoints), m_button.LogFont().lfHeight) << c.nPoints;

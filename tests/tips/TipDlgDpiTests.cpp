@@ -17,15 +17,16 @@ const char s_szTips[] =
 struct CDialogLook
 {
     CSize sizeClient;
-    LOGFONT lfDialog, lfTip, lfArrow;
+    LOGFONTA lfDialog, lfArrow;
+    LOGFONT lfTip;
     CRect rcHeaderInk, rcTipInk, rcArrowInk, rcBulbInk;
     ::testing::AssertionResult arrowOffEdges = ::testing::AssertionSuccess();
     std::unique_ptr<CScreenPixels> pPixels;
 };
 
-LOGFONT WindowLogFont(HWND hWnd)
+LOGFONTA WindowLogFont(HWND hWnd)
 {
-    LOGFONT lf;
+    LOGFONTA lf;
     ZeroMemory(&lf, sizeof(lf));
     ::GetObjectA((HFONT)::SendMessageA(hWnd, WM_GETFONT, 0, 0), sizeof(lf), &lf);
     return lf;
@@ -124,7 +125,7 @@ TEST_F(DpiTipDialog, DpiChangedRescalesTheDialogItsFontsGlyphsAndBulbAndGoingBac
     EXPECT_STREQ(nNewDpi == 96 ? "MS Sans Serif" : "Tahoma", after.lfDialog.lfFaceName);
     // The tip's font is the dialog's, two pixels at 96 DPI larger.
     EXPECT_EQ(after.lfDialog.lfHeight - ::MulDiv(2, nNewDpi, 96), after.lfTip.lfHeight);
-    EXPECT_STREQ(after.lfDialog.lfFaceName, after.lfTip.lfFaceName);
+    EXPECT_STREQ(after.lfDialog.lfFaceName, CStringA(after.lfTip.lfFaceName));
     // The arrows' 16 points, for the new resolution (or less, to fit the button).
     EXPECT_LE(-::MulDiv(16, nNewDpi, 72), after.lfArrow.lfHeight);
     EXPECT_TRUE(Scaled("the arrow's font height", -after.lfArrow.lfHeight, -before.lfArrow.lfHeight, 15));

@@ -1,5 +1,5 @@
 // MarkupAccessible.cpp: CMarkupStatic's IAccessible: the text as read, one child per link
-#include "MarkupStatic.h"
+#include "MarkupStaticImpl.h"
 #include "AccessibleControl.h"
 #include "Utf8Text.h"
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "afxwin.h"
+#include "MarkupStatic.h"
 #include <climits>
 #include <deque>
 #include <string>
@@ -39,13 +40,7 @@ struct MARKUP_RUN
 // than a line (a grapheme cluster ends there).
 enum { UNIT_BREAK = 1, UNIT_LINE_FEED = 2, UNIT_RTL_PARAGRAPH = 4, UNIT_CLUSTER_END = 8 };
 
-// A link as a reader reads it: its target, its text, and where its lines are.
-struct MARKUP_LINK
-{
-    CStringA strTarget;          // the HREF as written (UTF-8), as a click passes it to GotoLink
-    CStringA strText;            // its text as read (tags removed, entities decoded)
-    std::vector<RECT> aRects;   // its lines in client coordinates, runs side by side merged
-};
+// MARKUP_LINK, a link as a reader reads it, is in MarkupStatic.h.
 
 class CMarkupDocument
 {

@@ -1,5 +1,5 @@
 // MarkupFocus.cpp: CMarkupStatic's links from the keyboard: one tab stop per link, Enter and Space
-#include "MarkupStatic.h"
+#include "MarkupStaticImpl.h"
 
 // Moves the keyboard focus to another link: the old and the new one are repainted, and screen
 // readers hear of the new one (child ids count the links from 1).

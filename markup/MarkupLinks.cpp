@@ -1,5 +1,5 @@
 // MarkupLinks.cpp: CMarkupStatic's link hot spots: hover poll, cursor, click, app commands
-#include "MarkupStatic.h"
+#include "MarkupStaticImpl.h"
 #include "GotoURL.h"
 #include "Utf8Text.h"
 #include <vector>

@@ -1,6 +1,6 @@
 // MarkupPaint.cpp: CMarkupStatic's painting: the layout's pieces and rules that meet the update
 // rectangle, drawn without measuring anything
-#include "MarkupStatic.h"
+#include "MarkupStaticImpl.h"
 #include "MarkupFonts.h"
 #include "FontFallback.h"
 

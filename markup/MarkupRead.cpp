@@ -1,5 +1,5 @@
 // MarkupRead.cpp: CMarkupStatic's links followed: visited targets, and following a link by its index
-#include "MarkupStatic.h"
+#include "MarkupStaticImpl.h"
 
 void CMarkupStatic::MarkVisited(LPCSTR lpszTarget)
 {

@@ -1,6 +1,6 @@
 // MarkupStatic.cpp: CMarkupStatic construction, reset, set-up when attached, the setters, and the
 // document and layout every paint, click and reader reads
-#include "MarkupStatic.h"
+#include "MarkupStaticImpl.h"
 #include "ColorText.h"
 #include "MarkupFonts.h"
 #include "Utf8Text.h"
@@ -37,6 +37,7 @@ BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
 END_MESSAGE_MAP()
 
 CMarkupStatic::CMarkupStatic()
+    : m_pTextState(new TEXT_STATE), m_doc(m_pTextState->doc), m_layout(m_pTextState->layout)
 {
     ZeroMemory(&m_lf, sizeof(m_lf));
     m_bUseLogFont = FALSE;
@@ -72,6 +73,7 @@ CMarkupStatic::~CMarkupStatic()
     m_paAppCommands = NULL;
     ForgetText();
     CMarkupFontCache::RemoveUser();
+    delete m_pTextState;
 }
 
 void CMarkupStatic::InitEntityCodes()

@@ -2,10 +2,23 @@
 #pragma once
 
 #include "afxwin.h"
-#include "MarkupDocument.h"
-#include "MarkupLayout.h"
+#include <vector>
 
 class CAccessibleControl;
+// The parsed text and its layout: markup/MarkupStaticImpl.h, not part of the interface.
+class CMarkupDocument;
+class CMarkupLayout;
+struct MARKUP_LAYOUT_INPUT;
+struct MARKUP_STYLE;
+struct LAYOUT_ITEM;
+
+// A link as a reader reads it: its target, its text, and where its lines are.
+struct MARKUP_LINK
+{
+    CStringA strTarget;          // the HREF as written (UTF-8), as a click passes it to GotoLink
+    CStringA strText;            // its text as read (tags removed, entities decoded)
+    std::vector<RECT> aRects;   // its lines in client coordinates, runs side by side merged
+};
 
 // One entry of a markup control's app-command table: a link target "APP:<pszCommand>" sends
 // uMessage with wParam (and an lParam of 0) to hWnd. The name text is not copied.
@@ -93,11 +106,13 @@ protected:
     UINT m_nDpi;                 // the window's resolution, 0 until it is read (again after a change)
     int m_nAppCommands;          // number of records at m_paAppCommands
     APP_COMMAND* m_paAppCommands;  // the app-command table, owned (not its names), or NULL
-    CMarkupDocument m_doc;       // the window text parsed, once m_bDocValid
+    struct TEXT_STATE;           // the document and the layout, owned (MarkupStaticImpl.h)
+    TEXT_STATE* m_pTextState;
+    CMarkupDocument& m_doc;      // the window text parsed, once m_bDocValid
     BOOL m_bDocValid;            // FALSE from every WM_SETTEXT until the text is parsed again
     LOGFONTW m_lfDocBase;        // the base font m_doc was parsed with
     UINT m_nDocDpi;              // and the resolution
-    CMarkupLayout m_layout;      // the layout of m_doc for the window (not for a print of another resolution)
+    CMarkupLayout& m_layout;     // the layout of m_doc for the window (not for a print of another resolution)
     BOOL m_bLinkRectsValid;      // the links of m_doc hold the rectangles of m_layout
     int m_nFocusLink;            // index of the focused link; 0 after a new text
     std::vector<CStringA> m_aVisitedTargets;  // targets (UTF-8) followed since the text was set

@@ -1,5 +1,5 @@
 // MarkupWords.cpp: CMarkupStatic's entity table, and entities and character references replaced
-#include "MarkupStatic.h"
+#include "MarkupStaticImpl.h"
 #include "Utf8Text.h"
 #include <string>
 

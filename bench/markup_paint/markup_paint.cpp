@@ -9,7 +9,7 @@
 // With --profile it then shows, per markup case, where the time of a repaint goes.
 // The figures of MoreFigures.cpp follow; --only-new prints them alone.
 #include "afxwin.h"
-#include "MarkupStatic.h"
+#include "MarkupStaticImpl.h"
 #include "PaintProfile.h"
 #include "MoreFigures.h"
 #include "ScriptFigures.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "testutil.h"
-#include "MarkupStatic.h"
+#include "MarkupStaticImpl.h"
 #include "EmfDrawing.h"
 #include <gtest/gtest.h>
 #include <string>

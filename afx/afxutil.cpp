@@ -4,6 +4,8 @@
 #include "afxstate.h"
 
 #include <shlwapi.h>
+#include <mutex>
+#include <unordered_map>
 
 void AfxGetWindowLogFont(HWND hWnd, LOGFONT* pLogFont)
 {
@@ -53,8 +55,31 @@ CString AfxGetExecutableFolder()
     return szPath;
 }
 
-// The window property that holds the procedure below UnicodeTextProc.
-static const char s_szBelowTextProc[] = "AfxUseUnicodeText.Below";
+// The procedure below UnicodeTextProc of each window that has it. Kept in the process, not in a
+// window property: the procedure looks it up at every message, and a property costs a trip to the
+// window server each time.
+static std::mutex s_belowTextProcLock;
+
+static std::unordered_map<HWND, WNDPROC>& BelowTextProcs()
+{
+    static std::unordered_map<HWND, WNDPROC> s_map;
+    return s_map;
+}
+
+static WNDPROC FindBelowTextProc(HWND hWnd)
+{
+    std::lock_guard<std::mutex> lock(s_belowTextProcLock);
+    std::unordered_map<HWND, WNDPROC>::const_iterator it = BelowTextProcs().find(hWnd);
+    return it != BelowTextProcs().end() ? it->second : NULL;
+}
+
+static WNDPROC ForgetBelowTextProc(HWND hWnd)
+{
+    std::lock_guard<std::mutex> lock(s_belowTextProcLock);
+    WNDPROC pfnBelow = BelowTextProcs()[hWnd];
+    BelowTextProcs().erase(hWnd);
+    return pfnBelow;
+}
 
 // The procedures below the framework's may be ANSI ones (the class library's in an ANSI build, the
 // window class's own for a window made with the ANSI calls), and a text message that passes them
@@ -64,7 +89,9 @@ static const char s_szBelowTextProc[] = "AfxUseUnicodeText.Below";
 // after it.
 static LRESULT CALLBACK UnicodeTextProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WNDPROC pfnBelow = (WNDPROC)::GetPropA(hWnd, s_szBelowTextProc);
+    WNDPROC pfnBelow = message == WM_NCDESTROY ? ForgetBelowTextProc(hWnd) : FindBelowTextProc(hWnd);
+    if (pfnBelow == NULL)
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
     switch (message)
     {
     case WM_SETTEXT:
@@ -78,7 +105,6 @@ static LRESULT CALLBACK UnicodeTextProc(HWND hWnd, UINT message, WPARAM wParam, 
         return ::DefWindowProcW(hWnd, message, wParam, lParam);
     case WM_NCDESTROY:
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)pfnBelow);
-        ::RemovePropA(hWnd, s_szBelowTextProc);
         break;
     }
     return ::CallWindowProcW(pfnBelow, hWnd, message, wParam, lParam);
@@ -87,9 +113,12 @@ static LRESULT CALLBACK UnicodeTextProc(HWND hWnd, UINT message, WPARAM wParam, 
 void AfxUseUnicodeText(HWND hWnd)
 {
     // Once per window: a second procedure would find the first as the one below it.
-    if (hWnd == NULL || ::GetPropA(hWnd, s_szBelowTextProc) != NULL)
+    if (hWnd == NULL || FindBelowTextProc(hWnd) != NULL)
         return;
     WNDPROC pfnBelow = (WNDPROC)::GetWindowLongPtrW(hWnd, GWLP_WNDPROC);
-    ::SetPropA(hWnd, s_szBelowTextProc, (HANDLE)pfnBelow);
+    {
+        std::lock_guard<std::mutex> lock(s_belowTextProcLock);
+        BelowTextProcs()[hWnd] = pfnBelow;
+    }
     ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)UnicodeTextProc);
 }

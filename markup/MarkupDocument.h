@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class IMarkupDiagnostics;
+
 // The formatting a run is drawn with: its font, its colours (the control's own where bDefault),
 // and whether it is lowered (SUB) or raised (SUP).
 struct MARKUP_STYLE
@@ -56,8 +58,9 @@ public:
     int m_nLastUnsafeRun;                // the last run followed by a rule that moves up or reaches far, -1
 
     CMarkupDocument() : m_nLastUnsafeRun(-1) {}
-    // Parses the pass text (UTF-8, entities replaced) with the base font.
-    void Parse(const CString& strPassText, const LOGFONTW& lfBase);
+    // Parses the pass text (UTF-8, entities replaced) with the base font; a checker's diagnostics
+    // hear what the parser decides.
+    void Parse(const CString& strPassText, const LOGFONTW& lfBase, IMarkupDiagnostics* pDiagnostics = NULL);
     // Forgets everything, giving the memory back.
     void Clear();
 };

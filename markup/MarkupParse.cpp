@@ -2,6 +2,7 @@
 #include "MarkupDocument.h"
 #include "MarkupStatic.h"
 #include "ColorText.h"
+#include "MarkupDiagnostics.h"
 #include "Utf8Text.h"
 #include <climits>
 #include <cstdlib>
@@ -126,8 +127,10 @@ BOOL ReadQuotedValue(const CString& str, int& nPos, CString& strValue, BOOL& bEn
 }
 
 // The attribute scanner of FONT and HR: from nPos, skips spaces and words that are none of the
-// names (case ignored); the index of the name found, with nPos just after it, or -1.
-int FindAttribute(const CString& strAttributes, int& nPos, const LPCSTR* apszNames, int nNames)
+// names (case ignored); the index of the name found, with nPos just after it, or -1. A checker
+// hears of the words skipped (at nBase + their offset).
+int FindAttribute(const CString& strAttributes, int& nPos, const LPCSTR* apszNames, int nNames,
+                  IMarkupDiagnostics* pDiagnostics, int nBase)
 {
     int nLength = strAttributes.GetLength();
     while (nPos < nLength)
@@ -147,8 +150,11 @@ int FindAttribute(const CString& strAttributes, int& nPos, const LPCSTR* apszNam
                 return nName;
             }
         }
+        int nWord = nPos;
         while (nPos < nLength && strAttributes[nPos] != ' ')
             nPos++;
+        if (pDiagnostics != NULL)
+            pDiagnostics->OnUnknownAttribute(nBase + nWord, nBase + nPos);
     }
     return -1;
 }
@@ -175,7 +181,7 @@ struct STYLE_EQUAL
 class CMarkupParser
 {
 public:
-    CMarkupParser(CMarkupDocument& doc, const CString& strText, const LOGFONTW& lfBase);
+    CMarkupParser(CMarkupDocument& doc, const CString& strText, const LOGFONTW& lfBase, IMarkupDiagnostics* pDiagnostics);
     void Run();
 
 private:
@@ -193,6 +199,7 @@ private:
 
     CMarkupDocument& m_doc;
     const CString& m_strText;
+    IMarkupDiagnostics* m_pDiagnostics;  // a checker's, or NULL
     int m_nPos;              // the front: what is left to parse starts here
     FORMAT m_format;
     CString m_strHref;       // target of the last A HREF
@@ -212,6 +219,7 @@ private:
     BOOL DoTag();
     void DoFixedTag(const TAG_ROW& tag);
     void DoFontTag(int nTagLength);
+    void ReadFontAttributes(const CString& strAttributes, int nBase);
     void DoAnchorTag(int nTagLength);
     void DoRuleTag(int nTagLength);
     void DoTextRun();
@@ -223,8 +231,9 @@ private:
     static const char s_chNumeric = CMarkupStatic::NUMERIC_CODE;
 };
 
-CMarkupParser::CMarkupParser(CMarkupDocument& doc, const CString& strText, const LOGFONTW& lfBase)
-    : m_doc(doc), m_strText(strText), m_nPos(0), m_nAnchors(0), m_nReadAnchor(0), m_nDrops(0),
+CMarkupParser::CMarkupParser(CMarkupDocument& doc, const CString& strText, const LOGFONTW& lfBase,
+                             IMarkupDiagnostics* pDiagnostics)
+    : m_doc(doc), m_strText(strText), m_pDiagnostics(pDiagnostics), m_nPos(0), m_nAnchors(0), m_nReadAnchor(0), m_nDrops(0),
       m_achFound{ 0, 0 }, m_anFound{ -1, -1 }
 {
     ZeroMemory(&m_format, sizeof(m_format));
@@ -297,7 +306,12 @@ BOOL CMarkupParser::DoTag()
         if (!StartsWithNoCase(pszFront, tag.pszText, nLength))
             continue;
         if (IsOpenEnded(tag.nAction) && FindFromFront('>') < 0)
+        {
+            if (m_pDiagnostics != NULL)
+                m_pDiagnostics->OnLessThanText(m_nPos, tag.pszText);
             return FALSE;  // its '<' is drawn as text
+        }
+        int nStart = m_nPos;
         switch (tag.nAction)
         {
         case ACT_FONT:
@@ -318,8 +332,16 @@ BOOL CMarkupParser::DoTag()
             DoFixedTag(tag);
             break;
         }
+        if (m_pDiagnostics != NULL)
+        {
+            m_pDiagnostics->OnTag(nStart, m_nPos, tag.pszText);
+            if (tag.nAction == ACT_LARGER || tag.nAction == ACT_SMALLER)
+                m_pDiagnostics->OnFontHeight(nStart, m_nPos, m_format.lfCur.lfHeight);
+        }
         return TRUE;
     }
+    if (m_pDiagnostics != NULL)
+        m_pDiagnostics->OnLessThanText(m_nPos, NULL);
     return FALSE;
 }
 
@@ -364,25 +386,41 @@ void CMarkupParser::DoFixedTag(const TAG_ROW& tag)
 // FONT and its attributes up to the '>'.
 void CMarkupParser::DoFontTag(int nTagLength)
 {
+    int nGreater = FindFromFront('>');
+    CString strAttributes(Front() + nTagLength, nGreater - nTagLength);
+    int nBase = m_nPos + nTagLength;
+    m_nPos += nGreater + 1;
+    ReadFontAttributes(strAttributes, nBase);
+}
+
+// The attributes of a FONT tag (the text between "<FONT" and '>', at nBase of the text).
+void CMarkupParser::ReadFontAttributes(const CString& strAttributes, int nBase)
+{
     enum { ATTR_COLOR, ATTR_BGCOLOR, ATTR_FACE, ATTR_SIZE, ATTR_COUNT };
     static const LPCSTR s_aNames[ATTR_COUNT] = { "COLOR", "BGCOLOR", "FACE", "SIZE" };
 
-    int nGreater = FindFromFront('>');
-    CString strAttributes(Front() + nTagLength, nGreater - nTagLength);
-    m_nPos += nGreater + 1;
     FORMAT& f = m_format;
     int nPos = 0;
     int nAttr;
-    while ((nAttr = FindAttribute(strAttributes, nPos, s_aNames, ATTR_COUNT)) >= 0)
+    while ((nAttr = FindAttribute(strAttributes, nPos, s_aNames, ATTR_COUNT, m_pDiagnostics, nBase)) >= 0)
     {
         CString strValue;
         BOOL bEnd;
+        int nNameEnd = nPos;
+        int nNameStart = nNameEnd - lstrlenA(s_aNames[nAttr]);
         if (!ReadQuotedValue(strAttributes, nPos, strValue, bEnd))
         {
+            if (m_pDiagnostics != NULL)
+                m_pDiagnostics->OnAttributeWithoutValue(s_aNames[nAttr], nBase + nNameStart, nBase + nNameEnd,
+                                                        bEnd ? -1 : nBase + nPos - 1);
             if (bEnd)
                 return;
             continue;
         }
+        int nValueEnd = nBase + nPos - 1;
+        int nValueStart = nValueEnd - strValue.GetLength();
+        if (m_pDiagnostics != NULL)
+            m_pDiagnostics->OnAttribute(s_aNames[nAttr], nBase + nNameStart, nBase + nNameEnd, nValueStart, nValueEnd);
         switch (nAttr)
         {
         case ATTR_COLOR:
@@ -398,9 +436,15 @@ void CMarkupParser::DoFontTag(int nTagLength)
             break;
         case ATTR_SIZE:
         {
-            long long n = (long long)f.lfCur.lfHeight - ReadInteger(strValue);
+            int nSize = ReadInteger(strValue);
+            long long n = (long long)f.lfCur.lfHeight - nSize;
             f.lfCur.lfHeight = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : (int)n;
             f.bFontSized = TRUE;
+            if (m_pDiagnostics != NULL)
+            {
+                m_pDiagnostics->OnNumber(nValueStart, nValueEnd, nSize);
+                m_pDiagnostics->OnFontHeight(nBase + nNameStart, nValueEnd + 1, f.lfCur.lfHeight);
+            }
         }
             break;
         }
@@ -423,14 +467,22 @@ void CMarkupParser::DoRuleTag(int nTagLength)
     static const LPCSTR s_aNames[] = { "SIZE" };
     int nGreater = FindFromFront('>');
     CString strAttributes(Front() + nTagLength, nGreater - nTagLength + 1);
+    int nBase = m_nPos + nTagLength;
     m_nPos += nGreater + 1;
     int nPos = 0;
-    if (FindAttribute(strAttributes, nPos, s_aNames, 1) >= 0)
+    if (FindAttribute(strAttributes, nPos, s_aNames, 1, m_pDiagnostics, nBase) >= 0)
     {
         int nLength = strAttributes.GetLength();
         int nEquals = strAttributes.Find('=', nPos);
         if (nEquals >= 0)
             m_format.nRuleSize = ReadInteger(strAttributes.Mid(nEquals + 1, nLength - 1 - (nEquals + 1)));
+        if (m_pDiagnostics != NULL && nEquals >= 0)
+        {
+            m_pDiagnostics->OnAttribute(s_aNames[0], nBase + nPos - 4, nBase + nPos, nBase + nEquals + 1, nBase + nLength - 1);
+            m_pDiagnostics->OnNumber(nBase + nEquals + 1, nBase + nLength - 1, m_format.nRuleSize);
+        }
+        else if (m_pDiagnostics != NULL)
+            m_pDiagnostics->OnAttributeWithoutValue(s_aNames[0], nBase + nPos - 4, nBase + nPos, -1);
     }
     AddRun("\r\n", 2, TRUE, TRUE);
 }
@@ -627,10 +679,10 @@ void CMarkupParser::ReadRun(const MARKUP_RUN& run, LPCSTR psz, int n, BOOL bLine
         const_cast<MARKUP_RUN&>(run).nLink = (int)m_doc.m_aLinks.size() - 1;
 }
 
-void CMarkupDocument::Parse(const CString& strPassText, const LOGFONTW& lfBase)
+void CMarkupDocument::Parse(const CString& strPassText, const LOGFONTW& lfBase, IMarkupDiagnostics* pDiagnostics)
 {
     Clear();
-    CMarkupParser parser(*this, strPassText, lfBase);
+    CMarkupParser parser(*this, strPassText, lfBase, pDiagnostics);
     parser.Run();
 }
 

@@ -6,6 +6,7 @@
 #include "MarkupLayout.h"
 
 class CAccessibleControl;
+class IMarkupDiagnostics;
 
 // One entry of a markup control's app-command table: a link target "APP:<pszCommand>" sends
 // uMessage with wParam (and an lParam of 0) to hWnd. The name text is not copied.
@@ -57,6 +58,11 @@ public:
     // The link whose text lies under the point (client coordinates), as a click finds it; -1 for none.
     int HitTestLink(POINT ptClient);
 
+    // Parses markup (UTF-8, as a window text reads) into doc exactly as a control with that base
+    // font does, telling a checker's diagnostics (or NULL) what it decides.
+    static void ParseText(const CString& strUtf8, const LOGFONTW& lfBase, CMarkupDocument& doc,
+                          IMarkupDiagnostics* pDiagnostics);
+
 protected:
     friend class CMarkupParser;
     // One row of the entity table shared by all controls.
@@ -95,7 +101,7 @@ protected:
 
     // State and set-up
     void ResetState();
-    void InitEntityCodes();
+    static void InitEntityCodes();
     void GetBaseLogFont(LOGFONTW* pLogFont);
     CString ReadPassText();
     void ForgetText();
@@ -118,7 +124,7 @@ protected:
 
     // Entities (MarkupWords.cpp)
     static WCHAR DecodeEntity(TCHAR cCode);
-    static CString ReplaceEntities(const CString& strText);
+    static CString ReplaceEntities(const CString& strText, IMarkupDiagnostics* pDiagnostics = NULL);
     static const ENTITY* FindEntityAt(LPCTSTR psz, int nLength);
     static int ReadNumericReference(LPCTSTR psz, int nLength, DWORD& dwCode);
     static void AppendCharacterReference(std::string& strResult, DWORD dwCode);

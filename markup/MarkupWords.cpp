@@ -1,5 +1,6 @@
 // MarkupWords.cpp: CMarkupStatic's entity table, and entities and character references replaced
 #include "MarkupStatic.h"
+#include "MarkupDiagnostics.h"
 #include "Utf8Text.h"
 #include <string>
 
@@ -83,8 +84,9 @@ void CMarkupStatic::AppendCharacterReference(std::string& strResult, DWORD dwCod
 // every numeric reference its character. One scan from the front does it: a name runs from '&' to
 // the first ';' with letters between, so no two occurrences can overlap, and no placeholder can
 // become part of a name. That gives the result of replacing the names one after another in the
-// table's order. The text is UTF-8; every byte of a name or reference is ASCII.
-CString CMarkupStatic::ReplaceEntities(const CString& strText)
+// table's order. The text is UTF-8; every byte of a name or reference is ASCII. A checker's
+// diagnostics hear of every replacement and of every '&' left as typed.
+CString CMarkupStatic::ReplaceEntities(const CString& strText, IMarkupDiagnostics* pDiagnostics)
 {
     const int nLength = strText.GetLength();
     LPCTSTR pszText = strText;
@@ -102,6 +104,7 @@ CString CMarkupStatic::ReplaceEntities(const CString& strText)
         if (pEntity != NULL || nReference > 0)
         {
             strResult.append(pszText + nStart, nAmpersand - nStart);
+            size_t nPassStart = strResult.size();
             if (pEntity != NULL)
             {
                 strResult += (TCHAR)ENTITY_MARKER;
@@ -113,6 +116,12 @@ CString CMarkupStatic::ReplaceEntities(const CString& strText)
                 AppendCharacterReference(strResult, dwCode);
                 nStart = nAmpersand + nReference;
             }
+            if (pDiagnostics != NULL)
+                pDiagnostics->OnReplacement(nAmpersand, nStart - nAmpersand, (int)nPassStart, (int)(strResult.size() - nPassStart));
+        }
+        else if (pDiagnostics != NULL)
+        {
+            pDiagnostics->OnAmpersandText(nAmpersand);
         }
         nAmpersand = strText.Find('&', nStart > nAmpersand ? nStart : nAmpersand + 1);
     }

@@ -26,6 +26,9 @@ CTipDlg::CTipDlg(LPCTSTR lpszTipsFile, CWnd* pParent)
     m_bShowWindow = TRUE;
     m_pTipsFile = NULL;
     m_bUtf8File = FALSE;
+    m_nFileEncoding = TIPS_ANSI;
+    m_bUnitPutBack = FALSE;
+    m_wchPutBack = 0;
     m_nTipNo = 0;
     m_nTipCount = 0;
     m_strTipsFileName = lpszTipsFile;
@@ -187,7 +190,7 @@ void CTipDlg::InitTipText()
     ShowTipText();
 }
 
-// The tip read last into the tip control: the text of a UTF-8 file as Unicode (what is not UTF-8
+// The tip read last into the tip control: the text of a Unicode file as Unicode (what is not UTF-8
 // becomes U+FFFD), any other as ANSI text.
 void CTipDlg::ShowTipText()
 {

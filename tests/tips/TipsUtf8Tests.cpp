@@ -99,8 +99,8 @@ TEST(TipsFileUtf8, AFileWithoutTheMarkIsReadByteForByte)
     CTipReader reader("Welcome\n" + tip);
     EXPECT_EQ(tip, reader.Read(1, FALSE));
     EXPECT_FALSE(reader.IsUtf8());
-    // A long line is still cut after exactly 9,997 bytes, whatever the bytes are.
-    CTipReader longReader("Welcome\n" + std::string(READ_LIMIT - 1, 'a') + "\xC3\xBC" "b\n");
+    // A long line of an ANSI file is still cut after exactly 9,997 bytes, whatever the bytes are.
+    CTipReader longReader("Welcome\n" + std::string(READ_LIMIT - 1, 'a') + "\xFC\xBC" "b\n");
     EXPECT_EQ((size_t)READ_LIMIT, longReader.Read(1, FALSE).size());
 }
 

@@ -12,7 +12,8 @@ class IMarkupDiagnostics
 public:
     virtual ~IMarkupDiagnostics() {}
 
-    // A tag taken, [nStart, nEnd), by its row in the tag table ("<B>", "</FONT>", "<FONT", "<A HREF=").
+    // A tag taken, [nStart, nEnd), by its row in the tag table ("<B>", "</FONT>", "<FONT", "<A HREF="),
+    // before the events of its attributes.
     virtual void OnTag(int nStart, int nEnd, LPCSTR pszTag) = 0;
     // A '<' drawn as text. pszTag: the tag it begins that needs a '>' and has none; NULL when it
     // begins no tag at all.

@@ -55,6 +55,40 @@ const TAG_ROW s_aTags[] =
     { "<HR", ACT_RULE, 0 }, { "<BR>", ACT_BREAK, 0 },
 };
 
+// What a tag does, for the reference and the checker.
+LPCSTR DescribeTag(const TAG_ROW& tag)
+{
+    static const LPCSTR s_aCounters[COUNT_MAX] = { "bold", "italic", "underlined", "struck out", "lowered (subscript)",
+                                                   "raised (superscript)" };
+    switch (tag.nAction)
+    {
+    case ACT_OPEN:
+        return s_aCounters[tag.nCounter];
+    case ACT_CLOSE:
+        return "ends one level of its opening tag";
+    case ACT_LARGER:
+        return "the font one pixel taller";
+    case ACT_SMALLER:
+        return "the font one pixel smaller";
+    case ACT_FONT:
+        return "colour, background, face and size: COLOR, BGCOLOR, FACE, SIZE";
+    case ACT_END_FONT:
+        return "back to the control's colours and base font (ends every FONT, CODE, BIG and SMALL)";
+    case ACT_CODE:
+        return "Courier New";
+    case ACT_END_CODE:
+        return "back to the base font (ends FONT's face and size, BIG and SMALL)";
+    case ACT_ANCHOR:
+        return "a link to the target written after it";
+    case ACT_END_ANCHOR:
+        return "ends the link";
+    case ACT_RULE:
+        return "a line break and a horizontal rule (SIZE=N: its width in pixels)";
+    default:
+        return "a line break";
+    }
+}
+
 BOOL IsOpenEnded(TAG_ACTION nAction)
 {
     return nAction == ACT_FONT || nAction == ACT_ANCHOR || nAction == ACT_RULE;
@@ -312,6 +346,8 @@ BOOL CMarkupParser::DoTag()
             return FALSE;  // its '<' is drawn as text
         }
         int nStart = m_nPos;
+        if (m_pDiagnostics != NULL)
+            m_pDiagnostics->OnTag(nStart, nStart + (IsOpenEnded(tag.nAction) ? FindFromFront('>') + 1 : nLength), tag.pszText);
         switch (tag.nAction)
         {
         case ACT_FONT:
@@ -332,12 +368,8 @@ BOOL CMarkupParser::DoTag()
             DoFixedTag(tag);
             break;
         }
-        if (m_pDiagnostics != NULL)
-        {
-            m_pDiagnostics->OnTag(nStart, m_nPos, tag.pszText);
-            if (tag.nAction == ACT_LARGER || tag.nAction == ACT_SMALLER)
-                m_pDiagnostics->OnFontHeight(nStart, m_nPos, m_format.lfCur.lfHeight);
-        }
+        if (m_pDiagnostics != NULL && (tag.nAction == ACT_LARGER || tag.nAction == ACT_SMALLER))
+            m_pDiagnostics->OnFontHeight(nStart, m_nPos, m_format.lfCur.lfHeight);
         return TRUE;
     }
     if (m_pDiagnostics != NULL)
@@ -677,6 +709,15 @@ void CMarkupParser::ReadRun(const MARKUP_RUN& run, LPCSTR psz, int n, BOOL bLine
     // The space that a line break leaves at the end of its line is no part of the link's place.
     if (!bLineBreak)
         const_cast<MARKUP_RUN&>(run).nLink = (int)m_doc.m_aLinks.size() - 1;
+}
+
+LPCSTR CMarkupStatic::GetTag(int nIndex, LPCSTR* ppszWhat)
+{
+    if (nIndex < 0 || nIndex >= (int)(sizeof(s_aTags) / sizeof(s_aTags[0])))
+        return NULL;
+    if (ppszWhat != NULL)
+        *ppszWhat = DescribeTag(s_aTags[nIndex]);
+    return s_aTags[nIndex].pszText;
 }
 
 void CMarkupDocument::Parse(const CString& strPassText, const LOGFONTW& lfBase, IMarkupDiagnostics* pDiagnostics)

@@ -62,6 +62,10 @@ public:
     // font does, telling a checker's diagnostics (or NULL) what it decides.
     static void ParseText(const CString& strUtf8, const LOGFONTW& lfBase, CMarkupDocument& doc,
                           IMarkupDiagnostics* pDiagnostics);
+    // The tags in the order they are tried ("<B>", "<FONT", ...) with what each does; NULL past the last.
+    static LPCSTR GetTag(int nIndex, LPCSTR* ppszWhat);
+    // The entities ("&amp;", ...) with their characters; NULL past the last.
+    static LPCSTR GetEntity(int nIndex, WCHAR* pwcChar);
 
 protected:
     friend class CMarkupParser;

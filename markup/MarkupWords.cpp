@@ -141,6 +141,16 @@ const CMarkupStatic::ENTITY* CMarkupStatic::FindEntityAt(LPCTSTR psz, int nLengt
     return NULL;
 }
 
+LPCSTR CMarkupStatic::GetEntity(int nIndex, WCHAR* pwcChar)
+{
+    const int nEntities = sizeof(m_aEntities) / sizeof(m_aEntities[0]) - 1;
+    if (nIndex < 0 || nIndex >= nEntities)
+        return NULL;
+    if (pwcChar != NULL)
+        *pwcChar = m_aEntities[nIndex].wcChar;
+    return m_aEntities[nIndex].pszName;
+}
+
 WCHAR CMarkupStatic::DecodeEntity(TCHAR cCode)
 {
     for (int i = 0; m_aEntities[i].pszName != NULL; i++)

@@ -185,9 +185,14 @@ void CTipDlg::InitTipText()
     m_wndTipText.SetMargins(10, 20);
     LOGFONT lf;
     AfxGetWindowLogFont(m_hWnd, &lf);
-    lf.lfHeight += lf.lfHeight >= 0 ? 2 : -2;
+    MakeTipFont(lf);
     m_wndTipText.SetLogFont(&lf);
     ShowTipText();
+}
+
+void CTipDlg::MakeTipFont(LOGFONT& lf)
+{
+    lf.lfHeight += lf.lfHeight >= 0 ? 2 : -2;
 }
 
 // The tip read last into the tip control: the text of a Unicode file as Unicode (what is not UTF-8

@@ -61,6 +61,9 @@ protected:
     // The tips file reader
     void RewindTipsFile();
     LPTSTR ReadTipLine(LPTSTR pszBuffer, int nBufferSize);
+    LPTSTR ReadTipPiece(LPTSTR pszBuffer, int nBufferSize);
+    // A piece that begins with ';', a line feed, a space or a tab is no record.
+    static BOOL IsSkippedPiece(char chFirst);
     void CarryIncompleteCharacter(LPTSTR pszBuffer, int nBufferSize);
     BOOL ReadUtf16Unit(WCHAR& wch);
     BOOL ReadUtf16Piece(LPTSTR psz, int nRoom);
@@ -73,6 +76,8 @@ protected:
     void ReadFirstTip(CString& strStoredStamp);
     void FormatMissingFileText(CString strPath);
     void InitTipText();
+    // The tip control's font: the dialog's made two pixels taller.
+    static void MakeTipFont(LOGFONT& lf);
     void UpdateHeader(BOOL bDidYouKnow);
     void ShowTipText();
     void ArrangeTabOrder();

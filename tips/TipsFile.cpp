@@ -36,7 +36,7 @@ BOOL CTipDlg::GetTimeStampText(FILE* pFile, CString& strStamp)
     return TRUE;
 }
 
-static BOOL IsSkippedLine(TCHAR chFirst)
+BOOL CTipDlg::IsSkippedPiece(char chFirst)
 {
     return chFirst == ';' || chFirst == '\n' || chFirst == ' ' || chFirst == '\t';
 }
@@ -151,33 +151,42 @@ void CTipDlg::CarryIncompleteCharacter(LPTSTR pszBuffer, int nBufferSize)
     pszBuffer[nLength - nTail] = '\0';
 }
 
-// Reads the next record into pszBuffer; NULL at the end of the file (or on a read error).
-// Skipped lines are read into the same buffer. A read holds at most nBufferSize - 2 bytes of text,
-// the carried start of a character included.
-LPTSTR CTipDlg::ReadTipLine(LPTSTR pszBuffer, int nBufferSize)
+// Reads the next piece of the file into pszBuffer: the carried start of a character, then the
+// text up to and including the line feed, or as much of it as the limit lets in (a line longer
+// than that is read in several pieces). NULL at the end of the file (or on a read error). A read
+// holds at most nBufferSize - 2 bytes of text, the carried start of a character included.
+LPTSTR CTipDlg::ReadTipPiece(LPTSTR pszBuffer, int nBufferSize)
 {
     if (m_pTipsFile == NULL || nBufferSize < 2)
         return NULL;
-    for (;;)
+    int nCarry = m_strCarry.GetLength();
+    if (nCarry > 0)
+        memcpy(pszBuffer, (LPCTSTR)m_strCarry, nCarry);
+    // A UTF-16 read leaves the character it cut off here itself.
+    m_strCarry.Empty();
+    BOOL bRead = IsUtf16(m_nFileEncoding) ? ReadUtf16Piece(pszBuffer + nCarry, nBufferSize - 2 - nCarry)
+                                          : fgets(pszBuffer + nCarry, nBufferSize - 1 - nCarry, m_pTipsFile) != NULL;
+    if (!bRead)
     {
-        int nCarry = m_strCarry.GetLength();
-        if (nCarry > 0)
-            memcpy(pszBuffer, (LPCTSTR)m_strCarry, nCarry);
-        // A UTF-16 read leaves the character it cut off here itself.
-        m_strCarry.Empty();
-        BOOL bRead = IsUtf16(m_nFileEncoding) ? ReadUtf16Piece(pszBuffer + nCarry, nBufferSize - 2 - nCarry)
-                                              : fgets(pszBuffer + nCarry, nBufferSize - 1 - nCarry, m_pTipsFile) != NULL;
-        if (!bRead)
-        {
-            // The carried bytes were the end of the file: they make a last read of their own.
-            if (nCarry == 0)
-                return NULL;
-            pszBuffer[nCarry] = '\0';
-        }
-        CarryIncompleteCharacter(pszBuffer, nBufferSize);
-        if (!IsSkippedLine(pszBuffer[0]))
+        // The carried bytes were the end of the file: they make a last read of their own.
+        if (nCarry == 0)
+            return NULL;
+        pszBuffer[nCarry] = '\0';
+    }
+    CarryIncompleteCharacter(pszBuffer, nBufferSize);
+    return pszBuffer;
+}
+
+// Reads the next record into pszBuffer; NULL at the end of the file (or on a read error).
+// Skipped pieces are read into the same buffer.
+LPTSTR CTipDlg::ReadTipLine(LPTSTR pszBuffer, int nBufferSize)
+{
+    while (ReadTipPiece(pszBuffer, nBufferSize) != NULL)
+    {
+        if (!IsSkippedPiece(pszBuffer[0]))
             return pszBuffer;
     }
+    return NULL;
 }
 
 // The number of tips: the records less the welcome tip. Leaves the stream at its end.

@@ -24,3 +24,20 @@ pelorin_virtual_desktop() {
   wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1 || true
   rm -f "$reg"
 }
+
+# Builds one program of the build quietly (setup and configure first) and prints its path:
+#   exe="$(pelorin_build_program app/check_tips.exe check_tips)"
+pelorin_build_program() {
+  local root build log
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  build="${PELORIN_BUILD_DIR:-$root/build}"
+  log="$(mktemp)"
+  if ! { "$root/scripts/setup" && cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+           -DCMAKE_BUILD_TYPE=Release && cmake --build "$build" --target "$2" -j"$(nproc)"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
+  echo "$build/$1"
+}

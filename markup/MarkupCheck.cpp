@@ -340,7 +340,8 @@ void CMarkupChecker::OnUnknownAttribute(int nPassStart, int nPassEnd)
     std::string strWord = Slice(nStart, nEnd);
     while (!strWord.empty() && (strWord.back() == '>' || strWord.back() == '/'))
         strWord.pop_back();
-    if (strWord.empty() || IsInQuotes(nStart))
+    // A word glued to the tag's name is reported with the tag.
+    if (strWord.empty() || IsInQuotes(nStart) || nStart == m_nTagStart + (m_bHrTag ? 3 : 5))
         return;
     std::string strName = strWord.substr(0, strWord.find('='));
     std::string strTag = m_bHrTag ? "HR" : "FONT";

@@ -22,16 +22,6 @@ bool HasReplacement(const std::string& utf8)
     return Wide(utf8).find(L'\xFFFD') != std::wstring::npos;
 }
 
-// A build path (a Unix path) as a path of drive Z:, where the build tree is.
-CString BuildPath(const char* pszUnixPath)
-{
-    std::string strPath = std::string("Z:") + pszUnixPath;
-    for (char& ch : strPath)
-        if (ch == '/')
-            ch = '\\';
-    return strPath.c_str();
-}
-
 std::wstring WindowTextW(HWND hWnd)
 {
     std::wstring s(::GetWindowTextLengthW(hWnd) + 1, L'\0');

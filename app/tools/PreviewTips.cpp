@@ -3,7 +3,7 @@
 // source line and the checker's findings:
 //   preview_tips FILE [OUTDIR]          (OUTDIR: tips-preview)
 // Prints where the sheet is; a progress line on stderr for more than five tips. Exit code 1 when
-// the file cannot be read or a picture cannot be made, 2 for a bad command line.
+// the file cannot be read, has no tip, or a picture cannot be made; 2 for a bad command line.
 #include "afxwin.h"
 #include "ContactSheet.h"
 #include "TipPicture.h"
@@ -31,8 +31,8 @@ std::string Narrow(const std::wstring& str)
     return Utf16ToUtf8(str.data(), (int)str.size());
 }
 
-// The file's path relative to the executable's folder, where the dialog looks; empty when the
-// ANSI code page cannot spell it.
+// The file's path relative to the executable's folder, where the dialog looks; empty when there
+// is none (another drive) or the ANSI code page cannot spell it.
 CString PathFromExecutable(const std::wstring& strFile)
 {
     WCHAR szFull[MAX_PATH * 4], szExe[MAX_PATH * 4], szRelative[MAX_PATH * 4];
@@ -40,7 +40,7 @@ CString PathFromExecutable(const std::wstring& strFile)
         return CString();
     ::PathRemoveFileSpecW(szExe);
     if (!::PathRelativePathToW(szRelative, szExe, FILE_ATTRIBUTE_DIRECTORY, szFull, 0))
-        lstrcpynW(szRelative, szFull, MAX_PATH * 4);
+        return CString();
     char szAnsi[MAX_PATH * 8];
     BOOL bLost = FALSE;
     int n = ::WideCharToMultiByte(CP_ACP, 0, szRelative, -1, szAnsi, sizeof(szAnsi), NULL, &bLost);
@@ -97,17 +97,30 @@ int main()
     CTipsChecker checker;
     if (CTipsChecker::ReadTipControl(lfBase, nClientHeight))
         checker.SetControl(lfBase, nClientHeight);
-    BOOL bRead = checker.Check(strFile.c_str());
+    // A file without a tip has nothing to show: its findings say why.
+    BOOL bRead = checker.Check(strFile.c_str()) && !checker.m_aRecords.empty();
     for (const TIPS_FINDING& finding : checker.m_aFindings)
         if (!bRead)
             fprintf(stderr, "%s: error: %s [%s]\n", Narrow(strFile).c_str(), finding.strMessage.c_str(), finding.strCode.c_str());
     if (!bRead)
         return 1;
+    // The dialog finds its file from the executable's folder; a file it cannot reach from there is
+    // copied into it for the preview.
     CString strTipsFile = PathFromExecutable(strFile);
+    CString strCopy;
+    if (strTipsFile.IsEmpty())
+    {
+        strTipsFile.Format("preview_tips-%lu.tip", ::GetCurrentProcessId());
+        strCopy = AfxGetExecutableFolder() + "\\" + strTipsFile;
+        WCHAR szCopy[MAX_PATH * 4] = L"";
+        ::MultiByteToWideChar(CP_ACP, 0, strCopy, -1, szCopy, MAX_PATH * 4);
+        if (!::CopyFileW(strFile.c_str(), szCopy, FALSE))
+            strTipsFile.Empty();
+    }
     ::CreateDirectoryW(strOutDir.c_str(), NULL);
     if (strTipsFile.IsEmpty() || ::GetFileAttributesW(strOutDir.c_str()) == INVALID_FILE_ATTRIBUTES)
     {
-        fprintf(stderr, "%s: error: %s\n", Narrow(strFile).c_str(), strTipsFile.IsEmpty() ? "the path cannot be passed to the dialog"
+        fprintf(stderr, "%s: error: %s\n", Narrow(strFile).c_str(), strTipsFile.IsEmpty() ? "the file cannot be passed to the dialog"
                                                                                           : "the output folder cannot be made");
         return 1;
     }
@@ -115,6 +128,8 @@ int main()
     std::vector<std::wstring> astrPictures;
     BOOL bAll = MakePictures(strTipsFile, strOutDir, (int)checker.m_aRecords.size(), astrPictures);
     ::RegDeleteTreeA(HKEY_CURRENT_USER, s_szProfileKey);
+    if (!strCopy.IsEmpty())
+        ::DeleteFileA(strCopy);
     std::wstring strSheet = strOutDir + L"\\index.html";
     if (!WriteContactSheet(strSheet.c_str(), Narrow(strFile), checker, astrPictures))
     {

@@ -112,6 +112,7 @@ BOOL CFontFallback::ShapeGlyphs(HDC hDC, const WCHAR* psz, int n, std::vector<WO
 void CFontFallback::Reset()
 {
     m_states.clear();
+    FreeShapingCaches();
     if (m_hFaceDC != NULL)
         ::SelectObject(m_hFaceDC, ::GetStockObject(SYSTEM_FONT));
     m_hSelected = NULL;
@@ -385,15 +386,26 @@ void CFontFallback::Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& 
 
 BOOL CFontFallback::IsInSelectedFont(HDC hDC, const WCHAR* psz, int n)
 {
+    if (NeedsShaping(psz, n))
+        return FALSE;
     std::vector<PIECE> aPieces;
     if (MayNeedFallback(psz, n))
         Split(hDC, psz, n, aPieces);
     return IsPlain(psz, n, aPieces);
 }
 
-SIZE CFontFallback::Measure(HDC hDC, const WCHAR* psz, int n)
+SIZE CFontFallback::Measure(HDC hDC, const WCHAR* psz, int n, const SHAPE_CONTEXT& context)
 {
     SIZE size = { 0, 0 };
+    if (NeedsShaping(psz, n))
+    {
+        std::vector<SHAPED_ITEM> aItems;
+        Shape(hDC, psz, n, context, aItems);
+        size.cy = m_states.back().nHeight;
+        for (const SHAPED_ITEM& item : aItems)
+            size.cx += item.nWidth;
+        return size;
+    }
     std::vector<PIECE> aPieces;
     if (MayNeedFallback(psz, n))
         Split(hDC, psz, n, aPieces);
@@ -409,8 +421,15 @@ SIZE CFontFallback::Measure(HDC hDC, const WCHAR* psz, int n)
     return size;
 }
 
-void CFontFallback::Draw(HDC hDC, int x, int y, const WCHAR* psz, int n)
+void CFontFallback::Draw(HDC hDC, int x, int y, const WCHAR* psz, int n, const SHAPE_CONTEXT& context)
 {
+    if (NeedsShaping(psz, n))
+    {
+        std::vector<SHAPED_ITEM> aItems;
+        Shape(hDC, psz, n, context, aItems);
+        DrawShaped(hDC, x, y, aItems, TRUE);
+        return;
+    }
     std::vector<PIECE> aPieces;
     if (MayNeedFallback(psz, n))
         Split(hDC, psz, n, aPieces);

@@ -35,8 +35,9 @@ struct MARKUP_RUN
     BYTE bTrailing;      // bytes follow its last character that stand for nothing (more text follows)
 };
 
-// Unit flags: a word ends after the unit (a typed space, or the space of a line feed).
-enum { UNIT_BREAK = 1, UNIT_LINE_FEED = 2 };
+// Unit flags: a word ends after the unit (a typed space, or the space of a line feed); the unit
+// is in a paragraph laid out right to left.
+enum { UNIT_BREAK = 1, UNIT_LINE_FEED = 2, UNIT_RTL_PARAGRAPH = 4 };
 
 // A link as a reader reads it: its target, its text, and where its lines are.
 struct MARKUP_LINK
@@ -53,6 +54,7 @@ public:
     std::vector<MARKUP_RUN> m_aRuns;
     std::wstring m_strUnits;             // the runs' characters, one run after another
     std::vector<BYTE> m_abFlags;         // UNIT_ flags, one per unit
+    std::vector<BYTE> m_abLevels;        // the bidirectional level of every unit; empty when all are 0
     std::deque<MARKUP_LINK> m_aLinks;    // in the order of the text (aRects empty here)
     CString m_strReadText;               // the whole text as read (UTF-8)
     int m_nLastUnsafeRun;                // the last run followed by a rule that moves up or reaches far, -1
@@ -63,6 +65,15 @@ public:
     void Parse(const CString& strPassText, const LOGFONTW& lfBase, IMarkupDiagnostics* pDiagnostics = NULL);
     // Forgets everything, giving the memory back.
     void Clear();
+    // A paragraph ends after a line feed (a typed one, BR or HR).
+    BOOL EndsParagraph(int nUnit) const { return (m_abFlags[nUnit] & UNIT_LINE_FEED) != 0; }
+    BYTE Level(int nUnit) const { return m_abLevels.empty() ? 0 : m_abLevels[nUnit]; }
+    BOOL IsRightToLeftParagraph(int nUnit) const { return (m_abFlags[nUnit] & UNIT_RTL_PARAGRAPH) != 0; }
+
+private:
+    friend class CMarkupParser;
+    // The direction of every paragraph and the levels of its units, once the text is decoded.
+    void ResolveDirections();
 };
 
 // Additions that stop at the limits of int instead of overflowing.

@@ -2,6 +2,7 @@
 #include "MarkupLayout.h"
 #include "MarkupFonts.h"
 #include "FontFallback.h"
+#include "TextBidi.h"
 #include <algorithm>
 
 namespace
@@ -75,8 +76,10 @@ void CMarkupLayout::Reset(const CMarkupDocument* pDoc, const MARKUP_LAYOUT_INPUT
     m_nRectsGeneration = m_nGeneration - 1;
     m_bRectsFull = FALSE;
     std::vector<std::vector<RECT>>().swap(m_aLinkRects);
+    std::unordered_map<int, CFontFallback::SHAPED_TEXT>().swap(m_shapedPieces);
     m_nLine = 0;
     m_nLineFirstItem = 0;
+    m_bLineFinished = FALSE;
     m_nLineBottom = m_nLineSubBottom = INT_MIN;
     m_nPrevBottom = 0;
     m_nPrevSubBottom = INT_MIN;
@@ -104,12 +107,14 @@ void CMarkupLayout::LayOutDownTo(int y)
             return;
         LayRun(m_nNextRun++);
     }
+    FinishLine();
 }
 
 void CMarkupLayout::LayOutAll()
 {
     while (!IsComplete())
         LayRun(m_nNextRun++);
+    FinishLine();
 }
 
 const TEXTMETRICW& CMarkupLayout::Metrics(int nStyle)
@@ -139,6 +144,9 @@ BOOL CMarkupLayout::IsPlain(int nStyle, int nStart, int nLength)
 // than the font is high (and wide).
 BOOL CMarkupLayout::IsBeyondRight(long long x, int nStyle) const
 {
+    // Right-to-left text is placed only once its line is complete: every piece is measured.
+    if (!m_pDoc->m_abLevels.empty())
+        return FALSE;
     const LOGFONTW& lf = m_pDoc->m_aStyles[nStyle].lf;
     long long nReach = (lf.lfHeight < 0 ? -(long long)lf.lfHeight : lf.lfHeight) +
                        (lf.lfWidth < 0 ? -(long long)lf.lfWidth : lf.lfWidth) + 64;
@@ -213,7 +221,12 @@ void CMarkupLayout::LayLines(const MARKUP_RUN& run)
             break;
         nResult = x;
         bResultKnown = bXKnown;
-        if (fit.nEnd > nPos)
+        if (fit.nEnd > nPos && HasLevelChange(nPos, fit.nEnd))
+        {
+            nResult = x + AddLevelPieces(run, nPos, fit.nEnd, x, bPlain);
+            m_nPenItem = (int)m_aItems.size() - 1;
+        }
+        else if (fit.nEnd > nPos)
         {
             AddPiece(run, nPos, fit.nEnd, x, bXKnown, fit.nWidth, bPlain);
             if (fit.nWidth >= 0)
@@ -250,7 +263,7 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
     const std::vector<BYTE>& flags = m_pDoc->m_abFlags;
     const int nRunEnd = run.nStart + run.nUnits;
     long long nAvail = (long long)m_nRight - m_nLeft - x - 2;
-    std::vector<int> anPrefix;
+    LINE_MEASURE measure;
     LINE_FIT fit = { nFirstWord, -1, FALSE, FALSE };
     int e = nFirstWord;
     while (e < nRunEnd)
@@ -266,7 +279,7 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
         BOOL bTooWide = nAvail < 0;
         if (!bTooWide)
         {
-            nWidth = Extent(run.nStyle, bPlain, nLineStart, nWordEnd - nLineStart, anPrefix, nRunEnd);
+            nWidth = Extent(run.nStyle, bPlain, nLineStart, nWordEnd - nLineStart, measure, nRunEnd);
             bTooWide = nWidth >= nAvail;
         }
         BOOL bLineEmpty = e == nLineStart;
@@ -290,21 +303,40 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
     }
     fit.nEnd = e;
     if (e > nLineStart && fit.nWidth < 0 && bMeasure)
-        fit.nWidth = Extent(run.nStyle, bPlain, nLineStart, e - nLineStart, anPrefix, nRunEnd);
+        fit.nWidth = Extent(run.nStyle, bPlain, nLineStart, e - nLineStart, measure, nRunEnd);
     if (!bMeasure)
         fit.nWidth = -1;
     return fit;
 }
 
-// The width of n units from nStart in the style's font. Plain text is measured once for many
-// widths: the partial extents of one call give the width of every start of the line.
-LONG CMarkupLayout::Extent(int nStyle, BOOL bPlain, int nStart, int nLength, std::vector<int>& anPrefix, int nLimit)
+// The width of n units from nStart (a line's start) in the style's font. Plain text is measured
+// once for many widths: the partial extents of one call give the width of every start of the
+// line. Shaped text is measured word by word, each word added to the width before it: no
+// shaping reaches across a break, and the line would otherwise be shaped again for every word.
+LONG CMarkupLayout::Extent(int nStyle, BOOL bPlain, int nStart, int nLength, LINE_MEASURE& measure, int nLimit)
 {
     CMarkupFontCache& cache = CMarkupFontCache::ForThread();
     HDC hDC = cache.MeasureDC(cache.Find(m_pDoc->m_aStyles[nStyle].lf));
-    const WCHAR* psz = m_pDoc->m_strUnits.data() + nStart;
+    const std::wstring& units = m_pDoc->m_strUnits;
+    const WCHAR* psz = units.data() + nStart;
     if (!bPlain)
-        return cache.Fallback().Measure(hDC, psz, nLength).cx;
+    {
+        // The line without the word that did not fit is the width measured before it.
+        if (nLength == measure.nPreviousEnd)
+            return measure.nPreviousWidth;
+        int nFrom = measure.nShapedEnd > 0 && measure.nShapedEnd < nLength ? measure.nShapedEnd : 0;
+        LONG nBefore = nFrom > 0 ? measure.nShapedWidth : 0;
+        if (!CFontFallback::NeedsShaping(psz, nLength))
+            nFrom = 0, nBefore = 0;
+        SIZE size = cache.Fallback().Measure(hDC, psz + nFrom, nLength - nFrom,
+                                             MakeShapeContext(units, nStart + nFrom, nLength - nFrom, SHAPE_ANY_LEVEL));
+        measure.nPreviousEnd = measure.nShapedEnd;
+        measure.nPreviousWidth = measure.nShapedWidth;
+        measure.nShapedEnd = nLength;
+        measure.nShapedWidth = nBefore + size.cx;
+        return measure.nShapedWidth;
+    }
+    std::vector<int>& anPrefix = measure.anPrefix;
     if ((int)anPrefix.size() < nLength)
     {
         int nMeasure = std::max(nLength, std::max((int)anPrefix.size() * 2, 256));
@@ -334,6 +366,7 @@ void CMarkupLayout::AddPiece(const MARKUP_RUN& run, int nStart, int nEnd, long l
     item.nStyle = run.nStyle;
     item.nLink = run.nLink;
     item.nLine = m_nLine;
+    item.nLevel = m_pDoc->Level(nStart);
     m_bBreakAfterLast = (m_pDoc->m_abFlags[nEnd - 1] & UNIT_BREAK) != 0;
     // Pieces not measured that follow each other in one font are kept as one: their widths add up.
     if (nWidth < 0 && item.bPlain && item.nLink < 0 && m_nLastItemOnLine == (int)m_aItems.size() - 1 &&
@@ -386,6 +419,8 @@ void CMarkupLayout::Push(int nDelta)
 
 void CMarkupLayout::NewLine(int nAdvance)
 {
+    FinishLine();
+    m_bLineFinished = FALSE;
     m_nY = AddSaturated(m_nY, nAdvance);
     m_nPrevBottom = std::max(m_nLineBottom, m_nY);
     m_nPrevSubBottom = m_nLineSubBottom;
@@ -425,15 +460,122 @@ int CMarkupLayout::ItemHeight(LAYOUT_ITEM& item)
 
 LONG CMarkupLayout::MeasureItem(const LAYOUT_ITEM& item)
 {
+    return MeasureUnits(item.nStyle, item.bPlain, item.nStart, item.nLength);
+}
+
+LONG CMarkupLayout::MeasureUnits(int nStyle, BOOL bPlain, int nStart, int nLength)
+{
     CMarkupFontCache& cache = CMarkupFontCache::ForThread();
-    HDC hDC = cache.MeasureDC(cache.Find(m_pDoc->m_aStyles[item.nStyle].lf));
-    const WCHAR* psz = m_pDoc->m_strUnits.data() + item.nStart;
+    HDC hDC = cache.MeasureDC(cache.Find(m_pDoc->m_aStyles[nStyle].lf));
+    const WCHAR* psz = m_pDoc->m_strUnits.data() + nStart;
     SIZE size = { 0, 0 };
-    if (item.bPlain || IsPlain(item.nStyle, item.nStart, item.nLength))
-        ::GetTextExtentPoint32W(hDC, psz, item.nLength, &size);
+    if (bPlain || IsPlain(nStyle, nStart, nLength))
+        ::GetTextExtentPoint32W(hDC, psz, nLength, &size);
     else
-        size = cache.Fallback().Measure(hDC, psz, item.nLength);
+        size = cache.Fallback().Measure(hDC, psz, nLength, ShapeContext(nStart, nLength));
     return size.cx;
+}
+
+// How the units are shaped: their direction, and whether the letters on either side join them.
+SHAPE_CONTEXT CMarkupLayout::ShapeContext(int nStart, int nLength) const
+{
+    return MakeShapeContext(m_pDoc->m_strUnits, nStart, nLength, m_pDoc->Level(nStart));
+}
+
+BOOL CMarkupLayout::HasLevelChange(int nStart, int nEnd) const
+{
+    const std::vector<BYTE>& abLevels = m_pDoc->m_abLevels;
+    return !abLevels.empty() &&
+           std::any_of(abLevels.begin() + nStart, abLevels.begin() + nEnd, [&](BYTE b) { return b != abLevels[nStart]; });
+}
+
+const CFontFallback::SHAPED_TEXT& CMarkupLayout::ShapedPiece(int nItem, HDC hDC)
+{
+    auto found = m_shapedPieces.find(nItem);
+    if (found != m_shapedPieces.end())
+        return found->second;
+    const LAYOUT_ITEM& item = m_aItems[nItem];
+    CFontFallback::SHAPED_TEXT& text = m_shapedPieces[nItem];
+    CMarkupFontCache::ForThread().Fallback().ShapeText(hDC, m_pDoc->m_strUnits.data() + item.nStart, item.nLength,
+                                                       ShapeContext(item.nStart, item.nLength), text);
+    return text;
+}
+
+// A line's pieces of one run at one level after another from x; returns their width.
+long long CMarkupLayout::AddLevelPieces(const MARKUP_RUN& run, int nStart, int nEnd, long long x, BOOL bPlain)
+{
+    long long nWidth = 0;
+    for (int nPiece = nStart; nPiece < nEnd;)
+    {
+        int nPieceEnd = nPiece + 1;
+        while (nPieceEnd < nEnd && m_pDoc->Level(nPieceEnd) == m_pDoc->Level(nPiece))
+            nPieceEnd++;
+        LONG nPieceWidth = MeasureUnits(run.nStyle, bPlain, nPiece, nPieceEnd - nPiece);
+        AddPiece(run, nPiece, nPieceEnd, x + nWidth, TRUE, nPieceWidth, bPlain);
+        nWidth += nPieceWidth;
+        nPiece = nPieceEnd;
+    }
+    return nWidth;
+}
+
+// On a line with right-to-left text the pieces go where the visual order puts them: from the
+// text rectangle's left, or up to its right in a right-to-left paragraph. A line of only
+// left-to-right text in a left-to-right paragraph stays as it was laid out.
+void CMarkupLayout::FinishLine()
+{
+    if (m_bLineFinished || m_pDoc == NULL || m_pDoc->m_abLevels.empty())
+        return;
+    m_bLineFinished = TRUE;
+    std::vector<int> anPieces;
+    BOOL bRightToLeft = FALSE;
+    for (int i = m_nLineFirstItem; i < (int)m_aItems.size(); i++)
+    {
+        const LAYOUT_ITEM& item = m_aItems[i];
+        if (item.nKind != LAYOUT_ITEM::TEXT || item.nLine != m_nLine)
+            continue;
+        anPieces.push_back(i);
+        bRightToLeft |= (item.nLevel & 1) != 0;
+    }
+    if (anPieces.empty())
+        return;
+    BOOL bRtlParagraph = m_pDoc->IsRightToLeftParagraph(m_aItems[anPieces[0]].nStart);
+    if (bRightToLeft || bRtlParagraph)
+        PlaceVisually(anPieces, bRtlParagraph);
+}
+
+void CMarkupLayout::PlaceVisually(const std::vector<int>& anPieces, BOOL bRtlParagraph)
+{
+    const int nPieces = (int)anPieces.size();
+    std::vector<BYTE> abLevels(nPieces);
+    long long nWidth = 0;
+    for (int i = 0; i < nPieces; i++)
+    {
+        MakeExact(anPieces[i]);
+        const LAYOUT_ITEM& item = m_aItems[anPieces[i]];
+        abLevels[i] = item.nLevel;
+        nWidth += item.nWidth;
+    }
+    // The spaces that end the line are at the paragraph's level, at its visual end.
+    const int nParagraphLevel = bRtlParagraph ? 1 : 0;
+    for (int i = nPieces; i-- > 0;)
+    {
+        const LAYOUT_ITEM& item = m_aItems[anPieces[i]];
+        const WCHAR* psz = m_pDoc->m_strUnits.data() + item.nStart;
+        if (!std::all_of(psz, psz + item.nLength, [](WCHAR ch) { return ch == L' '; }))
+            break;
+        abLevels[i] = (BYTE)nParagraphLevel;
+    }
+    std::vector<int> anVisual(nPieces);
+    ReorderByLevels(abLevels.data(), nPieces, anVisual.data());
+    long long x = bRtlParagraph ? std::max<long long>(m_nLeft, (long long)m_nRight - nWidth) : m_nLeft;
+    for (int i = 0; i < nPieces; i++)
+    {
+        LAYOUT_ITEM& item = m_aItems[anPieces[anVisual[i]]];
+        item.x = ToInt(x);
+        item.bXKnown = TRUE;
+        x += item.nWidth;
+    }
+    m_nGeneration++;
 }
 
 // The pen's lower bound with the widths of the open line's unmeasured pieces added, the latest

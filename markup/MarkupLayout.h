@@ -2,6 +2,8 @@
 #pragma once
 
 #include "MarkupDocument.h"
+#include "FontFallback.h"
+#include <unordered_map>
 #include <vector>
 
 class CMarkupFontCache;
@@ -15,13 +17,15 @@ struct MARKUP_LAYOUT_INPUT
     int nLogPixelsX, nLogPixelsY;      // the resolution it is measured for
 };
 
-// One thing drawn: a line's piece of one run, or a rule. Items are in the order of the text.
+// One thing drawn: a line's piece of one run at one bidirectional level, or a rule. Items are in
+// the order of the text; on a line with right-to-left text their x follow the visual order.
 struct LAYOUT_ITEM
 {
     enum { TEXT, RULE };
     BYTE nKind;
     BYTE bXKnown;          // text: x is exact (it is only a lower bound right of the client area)
     BYTE bPlain;           // text: every unit is below U+00A0 (one call of the platform draws it)
+    BYTE nLevel;           // text: the bidirectional level of all its units (odd: right to left)
     int x, y;              // text: the top left of the piece, client coordinates; rule: its y
     int nWidth;            // text: its advance, -1 until measured; rule: the pen width
     int cy;                // text: the height of its line, -1 until measured
@@ -66,6 +70,11 @@ public:
     int GetTextRight() const { return m_nRight; }
     const TEXTMETRICW& Metrics(int nStyle);
     BOOL IsPlain(int nStyle, int nStart, int nLength);
+    // How the units are shaped: their direction, and whether the letters on either side join them.
+    SHAPE_CONTEXT ShapeContext(int nStart, int nLength) const;
+    // The glyphs of a piece that is shaped, shaped once in the font selected into hDC and kept:
+    // a repaint draws them again.
+    const CFontFallback::SHAPED_TEXT& ShapedPiece(int nItem, HDC hDC);
 
 private:
     struct STYLE_INFO
@@ -102,9 +111,11 @@ private:
     unsigned m_nRectsGeneration;
     BOOL m_bRectsFull;
     std::vector<std::vector<RECT>> m_aLinkRects;
+    std::unordered_map<int, CFontFallback::SHAPED_TEXT> m_shapedPieces;  // by item, as first drawn
     // The current line and the one before, for the line boxes of raised and lowered pieces.
     int m_nLine;
     int m_nLineFirstItem;
+    BOOL m_bLineFinished;            // the current line's pieces are in their visual places
     int m_nLineBottom, m_nLineSubBottom;
     int m_nPrevBottom, m_nPrevSubBottom;
 
@@ -112,16 +123,29 @@ private:
     void LayLines(const MARKUP_RUN& run);
     LINE_FIT FitLine(const MARKUP_RUN& run, int nLineStart, int nFirstWord, long long x, BOOL bMayWrapFirst,
                      BOOL bMeasure, BOOL bPlain);
-    LONG Extent(int nStyle, BOOL bPlain, int nStart, int nLength, std::vector<int>& anPrefix, int nLimit);
+    // What measuring one line's widths keeps: the plain text's partial extents, or the width of
+    // the shaped text measured so far.
+    struct LINE_MEASURE
+    {
+        std::vector<int> anPrefix;
+        int nShapedEnd = 0, nPreviousEnd = 0;
+        LONG nShapedWidth = 0, nPreviousWidth = 0;
+    };
+    LONG Extent(int nStyle, BOOL bPlain, int nStart, int nLength, LINE_MEASURE& measure, int nLimit);
     void AddPiece(const MARKUP_RUN& run, int nStart, int nEnd, long long x, BOOL bXKnown, LONG nWidth, BOOL bPlain);
+    BOOL HasLevelChange(int nStart, int nEnd) const;
+    long long AddLevelPieces(const MARKUP_RUN& run, int nStart, int nEnd, long long x, BOOL bPlain);
     void FitLineBox(int nItem);
     void Push(int nDelta);
     void NewLine(int nAdvance);
+    void FinishLine();
+    void PlaceVisually(const std::vector<int>& anPieces, BOOL bRtlParagraph);
     void AddRule(const MARKUP_RUN& run);
     void Shift(int nDelta);
     void MakeLineExact();
     long long RaiseLowerBound(int nStyle);
     LONG MeasureItem(const LAYOUT_ITEM& item);
+    LONG MeasureUnits(int nStyle, BOOL bPlain, int nStart, int nLength);
     BOOL IsBeyondRight(long long x, int nStyle) const;
     int ItemHeight(LAYOUT_ITEM& item);
     const std::vector<std::vector<RECT>>& LinkRects(BOOL bFull);

@@ -120,8 +120,11 @@ void CMarkupStatic::DrawText(HDC hDC, CMarkupLayout& layout, const LAYOUT_ITEM& 
     const WCHAR* psz = m_doc.m_strUnits.data() + item.nStart;
     if (item.bPlain || layout.IsPlain(item.nStyle, item.nStart, item.nLength))
         ::TextOutW(hDC, item.x, item.y, psz, item.nLength);
+    else if (CFontFallback::NeedsShaping(psz, item.nLength))
+        cache.Fallback().DrawShapedText(hDC, item.x, item.y, layout.ShapedPiece((int)(&item - layout.GetItems().data()), hDC),
+                                        crBk != m_crBackground);
     else
-        cache.Fallback().Draw(hDC, item.x, item.y, psz, item.nLength);
+        cache.Fallback().Draw(hDC, item.x, item.y, psz, item.nLength, layout.ShapeContext(item.nStart, item.nLength));
 }
 
 // A rule across the whole client width, from the text rectangle's left less the left margin to

@@ -290,6 +290,7 @@ void CMarkupParser::Run()
             DoTextRun();
     }
     m_doc.m_strReadText = CString(m_strRead.data(), (int)m_strRead.size());
+    m_doc.ResolveDirections();
 }
 
 // Index of the first ch at or after the front, relative to the front; -1 when there is none.
@@ -733,6 +734,7 @@ void CMarkupDocument::Clear()
     std::vector<MARKUP_RUN>().swap(m_aRuns);
     std::wstring().swap(m_strUnits);
     std::vector<BYTE>().swap(m_abFlags);
+    std::vector<BYTE>().swap(m_abLevels);
     std::deque<MARKUP_LINK>().swap(m_aLinks);
     m_strReadText.Empty();
     m_strReadText.FreeExtra();

@@ -12,6 +12,7 @@
 #include "MarkupStatic.h"
 #include "PaintProfile.h"
 #include "MoreFigures.h"
+#include "ScriptFigures.h"
 #include "BenchUtil.h"
 #include "Utf8Text.h"
 #include <richedit.h>
@@ -398,6 +399,7 @@ int main(int argc, char** argv)
     theApp.InitApplication(::GetModuleHandleA(NULL));
     bool bProfile = HasSwitch(argc, argv, "--profile");
     bool bOnlyNew = HasSwitch(argc, argv, "--only-new");
+    bool bOnlyScripts = HasSwitch(argc, argv, "--scripts");
     if (bProfile && !CPaintProfile::Install())
         return 1;
     LPCTSTR lpszRichEdit = "RICHEDIT50W";
@@ -416,6 +418,14 @@ int main(int argc, char** argv)
     lstrcpyA(lf.lfFaceName, "Tahoma");
     HFONT hFont = ::CreateFontIndirectA(&lf);
     const MORE_FIGURES_INPUT more = { hFont, lpszRichEdit, s_szEveryTag, s_szEveryTagGreek, ToRtf, StripTags };
+    if (bOnlyScripts)
+    {
+        wnd.ShowWindow(SW_HIDE);
+        RunScriptFigures(hFont, lpszRichEdit);
+        ::DeleteObject(hFont);
+        wnd.DestroyWindow();
+        return 0;
+    }
     if (bOnlyNew)
     {
         wnd.ShowWindow(SW_HIDE);
@@ -541,6 +551,7 @@ int main(int argc, char** argv)
 
     wnd.ShowWindow(SW_HIDE);
     RunMoreFigures(more);
+    RunScriptFigures(hFont, lpszRichEdit);
 
     ::DeleteObject(hFont);
     wnd.DestroyWindow();

@@ -1,9 +1,14 @@
 // markup_showcase: a window with the sample tips and a tip that uses every tag, for looking at
 // them as a user would (screenshots). It closes itself after the number of seconds given (10).
+// With a second argument, a UTF-8 file, it shows the file's first eight lines instead.
 #include "afxwin.h"
 #include "MarkupStatic.h"
 #include "EveryTagTip.h"
+#include "Utf8Text.h"
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 CWinApp theApp("markup_showcase");
 
@@ -26,6 +31,23 @@ const char* const s_apszTips[] = {
     g_szEveryTagTip,
 };
 const int kCX = 380, kCY = 150;
+
+std::vector<std::wstring> ReadLines(const char* pszPath)
+{
+    std::vector<std::wstring> aLines;
+    FILE* pFile = fopen(pszPath, "rb");
+    char szLine[16384];
+    while (pFile != NULL && aLines.size() < 8 && fgets(szLine, sizeof(szLine), pFile) != NULL)
+    {
+        std::string strLine(szLine);
+        if (strLine.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            strLine.erase(0, 3);
+        aLines.push_back(Utf8ToUtf16(strLine.data(), (int)strLine.size()));
+    }
+    if (pFile != NULL)
+        fclose(pFile);
+    return aLines;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -34,7 +56,8 @@ int main(int argc, char** argv)
     int nSeconds = argc > 1 ? atoi(argv[1]) : 10;
     CWnd wnd;
     LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
-    const int nTips = sizeof(s_apszTips) / sizeof(s_apszTips[0]);
+    std::vector<std::wstring> aFileTips = argc > 2 ? ReadLines(argv[2]) : std::vector<std::wstring>();
+    const int nTips = aFileTips.empty() ? (int)(sizeof(s_apszTips) / sizeof(s_apszTips[0])) : (int)aFileTips.size();
     wnd.CreateEx(0, lpszClass, "Markup control: sample tips and every tag", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                  10, 10, 2 * (kCX + 10) + 30, 4 * (kCY + 10) + 50, NULL, NULL);
     LOGFONTA lf;
@@ -42,7 +65,7 @@ int main(int argc, char** argv)
     lf.lfHeight = -13;
     lstrcpyA(lf.lfFaceName, "Tahoma");
     HFONT hFont = ::CreateFontIndirectA(&lf);
-    CMarkupStatic aControls[nTips];
+    std::vector<CMarkupStatic> aControls(nTips);
     for (int i = 0; i < nTips; i++)
     {
         HWND hWnd = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10 + (i % 2) * (kCX + 10),
@@ -50,7 +73,10 @@ int main(int argc, char** argv)
         ::SendMessageA(hWnd, WM_SETFONT, (WPARAM)hFont, FALSE);
         aControls[i].SubclassWindow(hWnd);
         aControls[i].SetMargins(10, 20);
-        aControls[i].SetWindowText(s_apszTips[i]);
+        if (aFileTips.empty())
+            aControls[i].SetWindowText(s_apszTips[i]);
+        else
+            aControls[i].SetWindowTextW(aFileTips[i].c_str());
     }
     DWORD dwEnd = ::GetTickCount() + nSeconds * 1000;
     MSG msg;

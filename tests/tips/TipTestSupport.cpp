@@ -46,15 +46,6 @@ CString ExeFolder()
     return AfxGetExecutableFolder();
 }
 
-CString BuildPath(const char* pszUnixPath)
-{
-    std::string strPath = std::string("Z:") + pszUnixPath;
-    for (char& ch : strPath)
-        if (ch == '/')
-            ch = '\\';
-    return strPath.c_str();
-}
-
 static CString UniqueName()
 {
     static int s_nFile = 0;

@@ -47,9 +47,6 @@ private:
 };
 CString ExeFolder();
 
-// A build path (a Unix path) as a path of drive Z:, where the build tree is.
-CString BuildPath(const char* pszUnixPath);
-
 // The file's time stamp as ctime gives it for its last-modification time, trailing space removed.
 CString FileStampText(LPCTSTR lpszPath);
 

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Writes the character property tables of the line and cluster breaking code (markup/TextBreak.cpp).
+
+    unicode_tables.py UCD_DIR CLASSES.h TABLES.inc
+
+CLASSES.h gets the class enumerations and the layout of a value, TABLES.inc the two arrays (for
+markup/CharProperties.cpp alone).
+
+UCD_DIR is a Unicode Character Database folder (Debian's unicode-data installs one at
+/usr/share/unicode). Every code point gets one 16-bit value:
+
+    bits 0-5   line breaking class (LB_*)
+    bits 6-9   grapheme cluster class (GCB_*)
+    bit 10     Extended_Pictographic
+    bit 11     East Asian width F, W or H
+    bit 12     unassigned (general category Cn)
+    bit 13     general category Mn or Mc
+
+looked up in two stages: the high bits of the code point select a block of BLOCK values, equal
+blocks stored once.
+"""
+import os
+import sys
+
+LINE_CLASSES = [
+    "XX", "BK", "CR", "LF", "CM", "NL", "SG", "WJ", "ZW", "GL", "SP", "ZWJ", "B2", "BA", "BB", "HY",
+    "CB", "CL", "CP", "EX", "IN", "NS", "OP", "QU", "IS", "NU", "PO", "PR", "SY", "AI", "AL", "CJ",
+    "EB", "EM", "H2", "H3", "HL", "ID", "JL", "JV", "JT", "RI", "SA",
+]
+GRAPHEME_CLASSES = [
+    "Other", "CR", "LF", "Control", "Extend", "ZWJ", "Regional_Indicator", "Prepend", "SpacingMark",
+    "L", "V", "T", "LV", "LVT",
+]
+GRAPHEME_NAMES = {
+    "Other": "OTHER", "CR": "CR", "LF": "LF", "Control": "CONTROL", "Extend": "EXTEND", "ZWJ": "ZWJ",
+    "Regional_Indicator": "RI", "Prepend": "PREPEND", "SpacingMark": "SPACINGMARK", "L": "L", "V": "V",
+    "T": "T", "LV": "LV", "LVT": "LVT",
+}
+CODE_POINTS = 0x110000
+BLOCK_SHIFT = 7
+BLOCK = 1 << BLOCK_SHIFT
+
+
+def property_lines(path):
+    """Yields (first, last, value) for each data line of a UCD property file."""
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            data = line.split("#", 1)[0].strip()
+            if not data:
+                continue
+            fields = [x.strip() for x in data.split(";")]
+            span = fields[0].split("..")
+            first = int(span[0], 16)
+            last = int(span[-1], 16)
+            yield first, last, fields[1]
+
+
+def general_categories(path):
+    """The general category of every code point, from UnicodeData.txt (its First/Last ranges too)."""
+    cats = ["Cn"] * CODE_POINTS
+    first = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.split(";")
+            code = int(fields[0], 16)
+            name, cat = fields[1], fields[2]
+            if name.endswith(", First>"):
+                first = code
+                continue
+            start = first if name.endswith(", Last>") else code
+            first = None
+            for c in range(start, code + 1):
+                cats[c] = cat
+    return cats
+
+
+def values(ucd):
+    line = [LINE_CLASSES.index("XX")] * CODE_POINTS
+    for first, last, cls in property_lines(os.path.join(ucd, "LineBreak.txt")):
+        for c in range(first, last + 1):
+            line[c] = LINE_CLASSES.index(cls)
+    grapheme = [0] * CODE_POINTS
+    for first, last, cls in property_lines(os.path.join(ucd, "auxiliary", "GraphemeBreakProperty.txt")):
+        for c in range(first, last + 1):
+            grapheme[c] = GRAPHEME_CLASSES.index(cls)
+    pictographic = [False] * CODE_POINTS
+    for first, last, prop in property_lines(os.path.join(ucd, "emoji", "emoji-data.txt")):
+        if prop == "Extended_Pictographic":
+            for c in range(first, last + 1):
+                pictographic[c] = True
+    wide = [False] * CODE_POINTS
+    for first, last, width in property_lines(os.path.join(ucd, "EastAsianWidth.txt")):
+        if width in ("F", "W", "H"):
+            for c in range(first, last + 1):
+                wide[c] = True
+    cats = general_categories(os.path.join(ucd, "UnicodeData.txt"))
+    out = []
+    for c in range(CODE_POINTS):
+        v = line[c] | grapheme[c] << 6
+        v |= pictographic[c] << 10 | wide[c] << 11
+        v |= (cats[c] == "Cn") << 12 | (cats[c] in ("Mn", "Mc")) << 13
+        out.append(v)
+    return out
+
+
+def c_array(name, ctype, items, per_line=16):
+    rows = []
+    for i in range(0, len(items), per_line):
+        rows.append("    " + ", ".join(str(x) for x in items[i:i + per_line]) + ",")
+    return f"static const {ctype} {name}[{len(items)}] = {{\n" + "\n".join(rows) + "\n};\n"
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    ucd, classes_path, tables_path = sys.argv[1], sys.argv[2], sys.argv[3]
+    table = values(ucd)
+    blocks = {}
+    stage1 = []
+    stage2 = []
+    for start in range(0, CODE_POINTS, BLOCK):
+        block = tuple(table[start:start + BLOCK])
+        if block not in blocks:
+            blocks[block] = len(blocks)
+            stage2.extend(block)
+        stage1.append(blocks[block])
+    if len(blocks) > 0xFFFF:
+        sys.exit("too many distinct blocks")
+    banner = ["// Generated by cmake/unicode_tables.py from the Unicode Character Database in " + ucd + ".",
+              "// Do not edit."]
+    text = banner + ["#pragma once", ""]
+    text.append("enum LINE_CLASS {")
+    text.append("    " + ", ".join(f"LB_{n}" for n in LINE_CLASSES) + ",")
+    text.append("};")
+    text.append("enum GRAPHEME_CLASS {")
+    text.append("    " + ", ".join(f"GCB_{GRAPHEME_NAMES[n]}" for n in GRAPHEME_CLASSES) + ",")
+    text.append("};")
+    text.append("")
+    text.append("const unsigned CHAR_LINE_MASK = 0x3F;")
+    text.append("const unsigned CHAR_GRAPHEME_SHIFT = 6;")
+    text.append("const unsigned CHAR_GRAPHEME_MASK = 0xF;")
+    text.append("const unsigned CHAR_PICTOGRAPHIC = 1u << 10;")
+    text.append("const unsigned CHAR_WIDE = 1u << 11;")
+    text.append("const unsigned CHAR_UNASSIGNED = 1u << 12;")
+    text.append("const unsigned CHAR_MARK = 1u << 13;")
+    text.append(f"const unsigned CHAR_BLOCK_SHIFT = {BLOCK_SHIFT};")
+    text.append(f"const unsigned CHAR_BLOCK_MASK = {BLOCK - 1};")
+    write(classes_path, text)
+    write(tables_path, banner + [c_array("s_awCharBlock", "unsigned short", stage1),
+                                 c_array("s_awCharValue", "unsigned short", stage2)])
+
+
+def write(path, lines):
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="ascii", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+    os.replace(tmp, path)
+
+
+if __name__ == "__main__":
+    main()

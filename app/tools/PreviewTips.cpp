@@ -58,6 +58,14 @@ std::wstring PictureName(int nRecord)
 BOOL MakePictures(const CString& strTipsFile, const std::wstring& strOutDir, int nRecords, std::vector<std::wstring>& astrPictures)
 {
     BOOL bAll = TRUE;
+    // The first window of a process comes up with an inactive caption here: a first dialog that
+    // is not kept makes every picture show the dialog as it is once it has been activated.
+    if (nRecords > 0)
+    {
+        CTipPictureDlg::PrepareProfile(AfxGetExecutableFolder() + "\\" + strTipsFile, 0);
+        CTipPictureDlg dlg(strTipsFile, std::wstring());
+        dlg.DoModal();
+    }
     for (int nRecord = 0; nRecord < nRecords; nRecord++)
     {
         if (nRecords > 5)

@@ -61,12 +61,15 @@ void CTipPictureDlg::OnPictureTimer()
         return;
     }
     if (::GetForegroundWindow() != m_hWnd && m_nTicks < 20)
+    {
+        ::SetForegroundWindow(m_hWnd);
         return;
+    }
     KillTimer(PICTURE_TIMER);
     ::RedrawWindow(m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     ::GdiFlush();
     ::Sleep(50);
-    m_bSaved = SaveWindowPicture(m_hWnd, m_strPicture.c_str());
+    m_bSaved = !m_strPicture.empty() && SaveWindowPicture(m_hWnd, m_strPicture.c_str());
     EndDialog(IDCANCEL);
 }
 

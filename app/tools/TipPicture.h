@@ -11,7 +11,8 @@
 class CTipPictureDlg : public CTipDlg
 {
 public:
-    // lpszTipsFile: relative to the executable's folder, as CTipDlg takes it.
+    // lpszTipsFile: relative to the executable's folder, as CTipDlg takes it; an empty strPicture
+    // shows the dialog without saving it.
     CTipPictureDlg(LPCTSTR lpszTipsFile, const std::wstring& strPicture);
 
     // Writes the profile so that the next dialog opens at nTip of the file at lpszPath (0: the welcome tip).

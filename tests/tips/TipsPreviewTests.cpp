@@ -135,6 +135,9 @@ TEST(TipsPreview, FivePicturesEqualTheDialogAndTheSheetNamesEachTip)
     ASSERT_EQ(0, RunPreview("\"" + TestFolder().File("preview.tip") + "\" \"" + strOut + "\""));
 
     CExeFolderFile file(bytes);
+    // The first window of a process comes up with an inactive caption here (the preview does the
+    // same before its pictures): the dialogs compared are never a process's first.
+    DialogAtTip(file, 0);
     for (int nTip = 0; nTip < 5; nTip++)
     {
         CString strName;

@@ -118,16 +118,15 @@ std::vector<MARKUP_FINDING> CMarkupChecker::Run()
 // The offset in the text of an offset of the parsed text: a replaced entity maps to its '&'.
 int CMarkupChecker::Map(int nPassOffset) const
 {
-    int nDelta = 0;
-    for (const REPLACEMENT& r : m_aReplacements)
-    {
-        if (r.nPassStart > nPassOffset)
-            break;
-        if (nPassOffset < r.nPassStart + r.nPassLength)
-            return r.nStart;
-        nDelta = (r.nStart + r.nLength) - (r.nPassStart + r.nPassLength);
-    }
-    return nPassOffset + nDelta;
+    // The last replacement that begins at or before the offset.
+    auto after = std::upper_bound(m_aReplacements.begin(), m_aReplacements.end(), nPassOffset,
+                                  [](int nOffset, const REPLACEMENT& r) { return nOffset < r.nPassStart; });
+    if (after == m_aReplacements.begin())
+        return nPassOffset;
+    const REPLACEMENT& r = *(after - 1);
+    if (nPassOffset < r.nPassStart + r.nPassLength)
+        return r.nStart;
+    return nPassOffset + (r.nStart + r.nLength) - (r.nPassStart + r.nPassLength);
 }
 
 std::string CMarkupChecker::Slice(int nStart, int nEnd) const
@@ -499,7 +498,7 @@ void CMarkupChecker::CheckLinkTarget(int nStart, int nEnd)
         strRest = Trim(strRaw.substr(strRaw.find(' ')));
     }
     if (!strRest.empty())
-        Add(nStart, TRUE, "link-target", "A takes only HREF: `" + strRest + "` becomes part of the link's target");
+        Add(nStart, TRUE, "link-target", "A takes only HREF: `" + strRest + "` is taken into the link's target");
     std::string strVerdict = JudgeLinkTarget(strTarget, m_context.strFolder);
     if (!strVerdict.empty())
         Add(nStart, TRUE, "link-target", strVerdict);

@@ -101,6 +101,11 @@ void CTipsChecker::Add(int nLine, int nColumn, BOOL bError, LPCSTR pszCode, cons
     m_aFindings.push_back({ nLine, nColumn, bError, pszCode, strMessage, nRecord });
 }
 
+BOOL CTipsChecker::IsFull() const
+{
+    return (int)m_aFindings.size() > MAX_FINDINGS;
+}
+
 BOOL CTipsChecker::HasErrors() const
 {
     return std::any_of(m_aFindings.begin(), m_aFindings.end(), [](const TIPS_FINDING& f) { return f.bError; });
@@ -111,6 +116,7 @@ BOOL CTipsChecker::Check(LPCWSTR lpszPath)
     m_aFindings.clear();
     m_aRecords.clear();
     m_strBytes.clear();
+    m_anLineStarts.clear();
     std::wstring strPath = lpszPath;
     size_t nSlash = strPath.find_last_of(L"\\/");
     m_context.strFolder = nSlash == std::wstring::npos ? std::wstring(L".") : strPath.substr(0, nSlash);
@@ -170,11 +176,18 @@ BOOL CTipsChecker::OpenFile(LPCWSTR lpszPath)
 }
 
 // Line and column of a byte of the file (ANSI or UTF-8).
-void CTipsChecker::Position(size_t nOffset, int& nLine, int& nColumn) const
+void CTipsChecker::Position(size_t nOffset, int& nLine, int& nColumn)
 {
-    size_t nLineStart = m_strBytes.rfind('\n', nOffset == 0 ? 0 : nOffset - 1);
-    nLineStart = nLineStart == std::string::npos || nOffset == 0 ? 0 : nLineStart + 1;
-    nLine = 1 + (int)std::count(m_strBytes.begin(), m_strBytes.begin() + nLineStart, '\n');
+    if (m_anLineStarts.empty())
+    {
+        m_anLineStarts.push_back(0);
+        for (size_t i = 0; i < m_strBytes.size(); i++)
+            if (m_strBytes[i] == '\n')
+                m_anLineStarts.push_back(i + 1);
+    }
+    auto after = std::upper_bound(m_anLineStarts.begin(), m_anLineStarts.end(), nOffset);
+    size_t nLineStart = *(after - 1);
+    nLine = (int)(after - m_anLineStarts.begin());
     size_t nMark = nLineStart == 0 ? TipsMarkLength(m_nFileEncoding) : 0;
     nColumn = 1 + CountCharacters(m_strBytes.data() + nLineStart + nMark, nOffset - nLineStart - nMark, m_bUtf8File);
 }
@@ -253,7 +266,7 @@ BOOL CTipsChecker::CheckAnsiBytes()
             "the file is UTF-8 up to this byte (0x" + Hex((unsigned char)m_strBytes[nInvalid], 2) +
                 "), which is not: so the whole file is read as ANSI and its other characters show wrongly; fix this byte");
     }
-    for (size_t i = 0; i < m_strBytes.size(); i++)
+    for (size_t i = 0; i < m_strBytes.size() && !IsFull(); i++)
     {
         unsigned char ch = (unsigned char)m_strBytes[i];
         if (ch < 0x80)
@@ -275,7 +288,7 @@ BOOL CTipsChecker::CheckAnsiBytes()
 void CTipsChecker::CheckUtf8Bytes()
 {
     size_t nStart = TipsMarkLength(m_nFileEncoding);
-    while (nStart < m_strBytes.size())
+    while (nStart < m_strBytes.size() && !IsFull())
     {
         int nInvalid = FindInvalidUtf8(m_strBytes.data() + nStart, (int)(m_strBytes.size() - nStart));
         if (nInvalid < 0)
@@ -297,7 +310,7 @@ void CTipsChecker::CheckUtf16Bytes()
     BOOL bBig = m_nFileEncoding == TIPS_UTF16BE;
     int nLine = 1, nColumn = 1;
     size_t nUnits = (m_strBytes.size() - 2) / 2;
-    for (size_t i = 0; i < nUnits; i++)
+    for (size_t i = 0; i < nUnits && !IsFull(); i++)
     {
         const unsigned char* p = (const unsigned char*)m_strBytes.data() + 2 + 2 * i;
         WCHAR wch = bBig ? (WCHAR)((p[0] << 8) | p[1]) : (WCHAR)(p[0] | (p[1] << 8));
@@ -373,6 +386,8 @@ void CTipsChecker::CheckPiece(const std::string& strPiece, int nLine, int nColum
                 "), which begins mid-line",
             nRecord);
     m_aRecords.push_back({ nRecord, nLine, nColumn, strPiece });
+    if (IsFull())
+        return;
     for (const MARKUP_FINDING& finding : CheckMarkupText(strPiece, m_context))
         Add(nLine, nColumn + CountCharacters(strPiece.data(), finding.nOffset, TRUE), finding.bError, finding.strCode.c_str(),
             finding.strMessage, nRecord);

@@ -52,6 +52,7 @@ public:
 protected:
     MARKUP_CHECK_CONTEXT m_context;
     std::string m_strBytes;  // the file's bytes
+    std::vector<size_t> m_anLineStarts;  // where each line of m_strBytes begins, made when first asked
 
     void Add(int nLine, int nColumn, BOOL bError, LPCSTR pszCode, const std::string& strMessage, int nRecord = -1);
     BOOL OpenFile(LPCWSTR lpszPath);
@@ -63,6 +64,7 @@ protected:
     void CheckRecords();
     void CheckPiece(const std::string& strPiece, int nLine, int nColumn, BOOL bLineStart);
     void CheckRecordCount();
-    void Position(size_t nOffset, int& nLine, int& nColumn) const;
+    void Position(size_t nOffset, int& nLine, int& nColumn);
+    BOOL IsFull() const;
     std::string ToUtf8(const char* psz, int n) const;
 };

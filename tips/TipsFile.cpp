@@ -2,7 +2,7 @@
 // A record is a line that does not begin with ';', LF, space or tab; record 0 is the welcome tip.
 // A file with a byte-order mark (UTF-8, UTF-16 LE or BE) holds Unicode text, one without a mark
 // UTF-8 when it is valid UTF-8 with a byte above 0x7F, else ANSI text (TipsEncoding.cpp); the mark
-// is not part of the first line. UTF-16 is read as UTF-8. In every kind of file a read cut by the
+// does not belong to the first line. UTF-16 is read as UTF-8. In every kind of file a read cut by the
 // length limit never ends inside a character.
 #include "TipDlg.h"
 #include "Utf8Text.h"

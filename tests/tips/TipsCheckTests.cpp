@@ -250,6 +250,24 @@ TEST(TipsCheck, BadInputGetsAClearFinding)
     EXPECT_EQ("binary-file", findings[0].strCode);
 }
 
+// A hostile file just under the size limit, a mistake in every line: every record is read, and
+// the findings stop at the limit with a note.
+TEST(TipsCheck, AHostileLargeFileEndsWithTheFindingsCapped)
+{
+    std::string line = "<b>&amp;&mdash;<bold>&#xZZ;<font color=red size=\"x\">" + std::string(940, 'a') + "\r\n";
+    std::string bytes;
+    while (bytes.size() + line.size() < CTipsChecker::MAX_FILE_SIZE)
+        bytes += line;
+    TestFolder().Write("hostile.tip", bytes);
+    CTipsChecker checker;
+    ASSERT_TRUE(checker.Check(Wide(TestFolder().File("hostile.tip")).c_str()));
+    EXPECT_EQ(bytes.size() / line.size(), checker.m_aRecords.size());
+    ASSERT_EQ((size_t)CTipsChecker::MAX_FINDINGS + 1, checker.m_aFindings.size());
+    EXPECT_TRUE(std::any_of(checker.m_aFindings.begin(), checker.m_aFindings.end(),
+                            [](const TIPS_FINDING& f) { return f.strCode == "too-many"; }));
+    ::DeleteFileA(TestFolder().File("hostile.tip"));
+}
+
 namespace
 {
 // check_tips.exe run with a command line; its exit code and what it printed.

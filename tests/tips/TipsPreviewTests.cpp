@@ -116,7 +116,7 @@ int RunPreview(const CString& strArguments)
     return (int)dwExit;
 }
 
-// The part of the sheet about one tip.
+// The sheet's section about one tip.
 std::string SectionOf(const std::string& html, int nTip)
 {
     size_t nStart = html.find("id=\"tip-" + std::to_string(nTip) + "\"");

@@ -41,3 +41,21 @@ pelorin_build_program() {
   rm -f "$log"
   echo "$build/$1"
 }
+
+# Runs a Windows program of the build on a private Xvfb inside the virtual desktop and ends the
+# prefix's Wine server with it, so that the next run on another display starts afresh (a server
+# left behind holds a desktop on a display that is gone). Returns the program's exit code.
+pelorin_headless_run() {
+  local exe="$1"
+  shift
+  pelorin_virtual_desktop "$exe"
+  # A server left by an earlier run (of xrun, say) is ended first: the prefix is never used on two
+  # displays at once.
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  local rc=0
+  timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c \
+    'wine "$@"; rc=$?; wineserver -k 2>/dev/null; exit $rc' pelorin "$exe" "$@" \
+    2> >(grep -v '^X connection to' >&2) || rc=$?
+  return $rc
+}

@@ -6,7 +6,7 @@
 WORDS.dic is a Hunspell dictionary (Debian's hunspell-th installs /usr/share/hunspell/th_TH.dic):
 a count, then a word a line, each perhaps followed by /FLAGS. Only words made of Thai letters
 (U+0E01..U+0E5B) are kept. Every letter is one byte, its code point less U+0E00; the words are
-sorted and stored one after the other, each as the length of the part it shares with the word
+sorted and stored one after the other, each as the number of letters it shares with the word
 before it, the length of the rest, and the rest.
 """
 import os

@@ -35,15 +35,17 @@ struct MARKUP_RUN
     BYTE bTrailing;      // bytes follow its last character that stand for nothing (more text follows)
 };
 
-// Unit flags: a word ends after the unit (a typed space, or the space of a line feed); the unit
-// is in a paragraph laid out right to left.
-enum { UNIT_BREAK = 1, UNIT_LINE_FEED = 2, UNIT_RTL_PARAGRAPH = 4 };
+// Unit flags: a line may break after the unit (a typed space, the space of a line feed, or where
+// the Unicode line-breaking rules allow one); the unit ends a line; it is in a paragraph laid out
+// right to left; a word of a script written without spaces may be cut after it when it is wider
+// than a line (a grapheme cluster ends there).
+enum { UNIT_BREAK = 1, UNIT_LINE_FEED = 2, UNIT_RTL_PARAGRAPH = 4, UNIT_CLUSTER_END = 8 };
 
 // A link as a reader reads it: its target, its text, and where its lines are.
 struct MARKUP_LINK
 {
-    CString strTarget;          // the HREF as written (UTF-8), as a click passes it to GotoLink
-    CString strText;            // its text as read (tags removed, entities decoded)
+    CStringA strTarget;          // the HREF as written (UTF-8), as a click passes it to GotoLink
+    CStringA strText;            // its text as read (tags removed, entities decoded)
     std::vector<RECT> aRects;   // its lines in client coordinates, runs side by side merged
 };
 
@@ -56,13 +58,13 @@ public:
     std::vector<BYTE> m_abFlags;         // UNIT_ flags, one per unit
     std::vector<BYTE> m_abLevels;        // the bidirectional level of every unit; empty when all are 0
     std::deque<MARKUP_LINK> m_aLinks;    // in the order of the text (aRects empty here)
-    CString m_strReadText;               // the whole text as read (UTF-8)
+    CStringA m_strReadText;               // the whole text as read (UTF-8)
     int m_nLastUnsafeRun;                // the last run followed by a rule that moves up or reaches far, -1
 
     CMarkupDocument() : m_nLastUnsafeRun(-1) {}
     // Parses the pass text (UTF-8, entities replaced) with the base font; a checker's diagnostics
     // hear what the parser decides.
-    void Parse(const CString& strPassText, const LOGFONTW& lfBase, IMarkupDiagnostics* pDiagnostics = NULL);
+    void Parse(const CStringA& strPassText, const LOGFONTW& lfBase, IMarkupDiagnostics* pDiagnostics = NULL);
     // Forgets everything, giving the memory back.
     void Clear();
     // A paragraph ends after a line feed (a typed one, BR or HR).
@@ -74,6 +76,8 @@ private:
     friend class CMarkupParser;
     // The direction of every paragraph and the levels of its units, once the text is decoded.
     void ResolveDirections();
+    // The breaks the Unicode rules allow, added to those of the typed spaces.
+    void ResolveBreaks();
 };
 
 // Additions that stop at the limits of int instead of overflowing.

@@ -280,10 +280,19 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
         if (!bTooWide)
         {
             nWidth = Extent(run.nStyle, bPlain, nLineStart, nWordEnd - nLineStart, measure, nRunEnd);
-            bTooWide = nWidth >= nAvail;
+            // A word that goes on in the runs after this one fits only with its rest.
+            BOOL bContinues = nWordEnd == nRunEnd && !(flags[nRunEnd - 1] & UNIT_BREAK);
+            bTooWide = (long long)nWidth + (bContinues ? ContinuationWidth(run) : 0) >= nAvail;
         }
         BOOL bLineEmpty = e == nLineStart;
         BOOL bSpaces = std::all_of(units.begin() + e, units.begin() + nWordEnd, [](WCHAR ch) { return ch == L' '; });
+        if (bTooWide && bLineEmpty && !bMayWrapFirst && nAvail >= 0 &&
+            std::any_of(flags.begin() + e, flags.begin() + nWordEnd - 1, [](BYTE b) { return (b & UNIT_CLUSTER_END) != 0; }))
+        {
+            // A word of a script without spaces wider than the line is cut between clusters.
+            e = FitClusters(run, nLineStart, nWordEnd, nAvail, measure, fit.nWidth);
+            break;
+        }
         if (!bTooWide || (bLineEmpty && !(bMayWrapFirst && !bSpaces)))
         {
             e = nWordEnd;
@@ -307,6 +316,52 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
     if (!bMeasure)
         fit.nWidth = -1;
     return fit;
+}
+
+// The width of the rest of the word that the run's last word begins: the units of the runs after
+// it up to and with the next one after which a line may break.
+long long CMarkupLayout::ContinuationWidth(const MARKUP_RUN& run)
+{
+    const std::vector<MARKUP_RUN>& aRuns = m_pDoc->m_aRuns;
+    const std::vector<BYTE>& flags = m_pDoc->m_abFlags;
+    long long nWidth = 0;
+    for (size_t nRun = (&run - aRuns.data()) + 1; nRun < aRuns.size(); nRun++)
+    {
+        const MARKUP_RUN& next = aRuns[nRun];
+        if (aRuns[nRun - 1].bLineBreak || aRuns[nRun - 1].bRule || next.nDrops > 0)
+            break;
+        int nEnd = next.nStart;
+        while (nEnd < next.nStart + next.nUnits && !(flags[nEnd] & UNIT_BREAK))
+            nEnd++;
+        BOOL bBreak = nEnd < next.nStart + next.nUnits;
+        if (nEnd > next.nStart)
+            nWidth += MeasureUnits(next.nStyle, FALSE, next.nStart, nEnd - next.nStart);
+        if (bBreak || next.bTrailing)
+            break;
+    }
+    return nWidth;
+}
+
+// The end of the most clusters from the line's start that fit into nAvail (at least one), and its width.
+int CMarkupLayout::FitClusters(const MARKUP_RUN& run, int nLineStart, int nWordEnd, long long nAvail,
+                               LINE_MEASURE& measure, LONG& nWidth)
+{
+    const std::vector<BYTE>& flags = m_pDoc->m_abFlags;
+    const int nRunEnd = run.nStart + run.nUnits;
+    int nEnd = -1;
+    for (int i = nLineStart; i < nWordEnd - 1; i++)
+    {
+        if (!(flags[i] & UNIT_CLUSTER_END))
+            continue;
+        LONG nClusters = Extent(run.nStyle, FALSE, nLineStart, i + 1 - nLineStart, measure, nRunEnd);
+        if (nEnd >= 0 && nClusters >= nAvail)
+            break;
+        nEnd = i + 1;
+        nWidth = nClusters;
+        if (nClusters >= nAvail)
+            break;
+    }
+    return nEnd;
 }
 
 // The width of n units from nStart (a line's start) in the style's font. Plain text is measured

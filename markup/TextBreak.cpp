@@ -53,6 +53,7 @@ int NextBaseClass(const WCHAR* psz, int i, int n)
 class CLineRules
 {
 public:
+    enum { UNDECIDED = -1 };
     CLineRules(const WCHAR* psz, int n) : m_psz(psz), m_n(n) {}
     // The first character, then each next one: the break before it (not for the first).
     void Start(unsigned nProps);
@@ -61,7 +62,10 @@ public:
 private:
     BYTE Decide(int nClass, unsigned nProps, int i) const;
     BYTE DecidePair(int nClass, unsigned nProps, int i) const;
+    int DecideGlueAndSpaces(int nClass) const;
+    BYTE DecideLetters(int nClass, unsigned nProps, int i) const;
     bool NumberJoins(int nClass, int i) const;
+    bool HangulJoins(int nClass) const;
     void Advance(int nActual, unsigned nProps);
 
     const WCHAR* m_psz;
@@ -141,6 +145,13 @@ BYTE CLineRules::Decide(int nClass, unsigned nProps, int i) const
 // LB11 to LB31, between the last base and the next character (of class nClass, at unit i).
 BYTE CLineRules::DecidePair(int nClass, unsigned nProps, int i) const
 {
+    int nBreak = DecideGlueAndSpaces(nClass);
+    return nBreak != UNDECIDED ? (BYTE)nBreak : DecideLetters(nClass, nProps, i);
+}
+
+// LB11 to LB18: joiners, glue, closing punctuation, and what spaces do; UNDECIDED when none applies.
+int CLineRules::DecideGlueAndSpaces(int nClass) const
+{
     const int b = m_nBase;
     const bool bAfterSpaces = b == LB_SP;
     const int s = m_nBeforeSpaces;
@@ -159,11 +170,19 @@ BYTE CLineRules::DecidePair(int nClass, unsigned nProps, int i) const
     if (nClass == LB_B2 && (b == LB_B2 || (bAfterSpaces && s == LB_B2)))
         return LINEBREAK_NONE;
     if (bAfterSpaces)
-        return LINEBREAK_ALLOWED; // LB18
+        return LINEBREAK_ALLOWED;
+    return UNDECIDED;
+}
+
+// LB19 to LB31: quotes, contingent breaks, hyphens, letters, numbers, Hangul, brackets,
+// regional indicators and emoji modifiers.
+BYTE CLineRules::DecideLetters(int nClass, unsigned nProps, int i) const
+{
+    const int b = m_nBase;
     if (nClass == LB_QU || b == LB_QU)
         return LINEBREAK_NONE;
     if (nClass == LB_CB || b == LB_CB)
-        return LINEBREAK_ALLOWED; // LB20
+        return LINEBREAK_ALLOWED;
     if (In(nClass, Bit(LB_BA) | Bit(LB_HY) | Bit(LB_NS)) || b == LB_BB)
         return LINEBREAK_NONE;
     if (In(b, Bit(LB_HY) | Bit(LB_BA)) && m_nBeforeBase == LB_HL)
@@ -176,13 +195,7 @@ BYTE CLineRules::DecidePair(int nClass, unsigned nProps, int i) const
         return LINEBREAK_NONE;
     if ((In(b, PREFIX_POSTFIX) && In(nClass, ALPHA)) || (In(b, ALPHA) && In(nClass, PREFIX_POSTFIX)))
         return LINEBREAK_NONE;
-    if (NumberJoins(nClass, i))
-        return LINEBREAK_NONE;
-    if ((b == LB_JL && In(nClass, Bit(LB_JL) | Bit(LB_JV) | Bit(LB_H2) | Bit(LB_H3))) ||
-        (In(b, Bit(LB_JV) | Bit(LB_H2)) && In(nClass, Bit(LB_JV) | Bit(LB_JT))) ||
-        (In(b, Bit(LB_JT) | Bit(LB_H3)) && nClass == LB_JT))
-        return LINEBREAK_NONE;
-    if ((In(b, HANGUL) && nClass == LB_PO) || (b == LB_PR && In(nClass, HANGUL)))
+    if (NumberJoins(nClass, i) || HangulJoins(nClass))
         return LINEBREAK_NONE;
     if ((In(b, ALPHA) && In(nClass, ALPHA)) || (b == LB_IS && In(nClass, ALPHA)))
         return LINEBREAK_NONE;
@@ -194,6 +207,16 @@ BYTE CLineRules::DecidePair(int nClass, unsigned nProps, int i) const
     if (nClass == LB_EM && (b == LB_EB || m_bBaseFreePict))
         return LINEBREAK_NONE;
     return LINEBREAK_ALLOWED;
+}
+
+// LB26, LB27: a Hangul syllable's jamo, and Hangul with the signs around numbers.
+bool CLineRules::HangulJoins(int nClass) const
+{
+    const int b = m_nBase;
+    return (b == LB_JL && In(nClass, Bit(LB_JL) | Bit(LB_JV) | Bit(LB_H2) | Bit(LB_H3))) ||
+           (In(b, Bit(LB_JV) | Bit(LB_H2)) && In(nClass, Bit(LB_JV) | Bit(LB_JT))) ||
+           (In(b, Bit(LB_JT) | Bit(LB_H3)) && nClass == LB_JT) ||
+           (In(b, HANGUL) && nClass == LB_PO) || (b == LB_PR && In(nClass, HANGUL));
 }
 
 // LB25, numbers as one expression: (PR | PO)? (OP | HY)? NU (NU | SY | IS)* (CL | CP)? (PR | PO)?

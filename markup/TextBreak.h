@@ -32,5 +32,7 @@ void FindGraphemeBoundaries(const WCHAR* psz, int nLength, BYTE* pbBoundary);
 //    ScriptBreak where it gives soft breaks in the run, else, for Thai, a break before each word
 //    of the compiled-in Thai word list (the fewest words that cover most of the run);
 //  - no allowed break inside a grapheme cluster.
-// pbBreak as for FindLineBreaks. Allocates a few buffers per call when the text has such a run.
+// pbBreak as for FindLineBreaks. Allocates a few buffers per call (none for text below U+0300).
+// Under Wine ScriptBreak gives no soft breaks for any of these scripts: Thai breaks by the word
+// list, Lao, Khmer and Myanmar words stay whole (the layout breaks an overlong one between clusters).
 void FindTextBreaks(const WCHAR* psz, int nLength, BYTE* pbBreak);

@@ -87,7 +87,7 @@ void AddDictionaryBreaks(const WCHAR* psz, int nLength, BYTE* pbBreak)
     }
 }
 
-// TRUE when some unit may take part in a cluster of more than one character (marks start at
+// TRUE when some unit may join a cluster of more than one character (marks start at
 // U+0300; below it only CR LF joins, where the rules never break anyway).
 bool MayJoinClusters(const WCHAR* psz, int nLength)
 {

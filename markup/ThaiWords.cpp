@@ -21,6 +21,7 @@ public:
 private:
     std::vector<unsigned char> m_abLetters;
     std::vector<unsigned> m_anStart; // word k is m_abLetters[m_anStart[k], m_anStart[k + 1])
+    unsigned m_anByFirst[0x81];      // the words starting with letter c are [m_anByFirst[c], m_anByFirst[c + 1])
 };
 
 CThaiWordList::CThaiWordList()
@@ -34,18 +35,31 @@ CThaiWordList::CThaiWordList()
         abWord.resize(std::min(nShared, abWord.size()));
         for (size_t k = 0; k < nRest && i < sizeof(s_abThaiWords); ++k)
             abWord.push_back(s_abThaiWords[i++]);
+        if (abWord.empty())
+            continue;
         m_anStart.push_back((unsigned)m_abLetters.size());
         m_abLetters.insert(m_abLetters.end(), abWord.begin(), abWord.end());
     }
     m_anStart.push_back((unsigned)m_abLetters.size());
+    unsigned nWord = 0, nWords = (unsigned)m_anStart.size() - 1;
+    for (unsigned c = 0; c <= 0x80; ++c)
+    {
+        while (nWord < nWords && m_abLetters[m_anStart[nWord]] < c)
+            ++nWord;
+        m_anByFirst[c] = nWord;
+    }
 }
 
 // The words in [lo, hi) all share the text's first nDepth letters; each further letter narrows
 // them to those with that letter next (sorted, so they stay together, the word that ends there first).
 template <class Found> void CThaiWordList::FindPrefixes(const WCHAR* psz, int n, Found found) const
 {
-    size_t lo = 0, hi = m_anStart.size() - 1;
-    for (int nDepth = 0; nDepth < n && lo < hi; ++nDepth)
+    if (n < 1 || psz[0] < 0x0E00 || psz[0] >= 0x0E80)
+        return;
+    size_t lo = m_anByFirst[psz[0] - 0x0E00], hi = m_anByFirst[psz[0] - 0x0E00 + 1];
+    if (lo < hi && m_anStart[lo + 1] - m_anStart[lo] == 1)
+        found(1);
+    for (int nDepth = 1; nDepth < n && lo < hi; ++nDepth)
     {
         if (psz[nDepth] < 0x0E00 || psz[nDepth] >= 0x0E80)
             return;

@@ -66,7 +66,7 @@ void CTipsChecker::SetControl(const LOGFONTW& lfBase, int nClientHeight)
 BOOL CTipsChecker::ReadTipControl(LOGFONTW& lfBase, int& nClientHeight)
 {
     HINSTANCE hInstance = ::GetModuleHandleA(NULL);
-    HRSRC hResource = ::FindResourceA(hInstance, "TIP_OF_THE_DAY", RT_DIALOG);
+    HRSRC hResource = ::FindResourceA(hInstance, "TIP_OF_THE_DAY", MAKEINTRESOURCEA(5));  // RT_DIALOG
     HGLOBAL hTemplate = hResource != NULL ? ::LoadResource(hInstance, hResource) : NULL;
     if (hTemplate == NULL)
         return FALSE;
@@ -81,7 +81,8 @@ BOOL CTipsChecker::ReadTipControl(LOGFONTW& lfBase, int& nClientHeight)
     MakeTipFont(lf);
     ZeroMemory(&lfBase, sizeof(lfBase));
     memcpy(&lfBase, &lf, offsetof(LOGFONTW, lfFaceName));
-    ::MultiByteToWideChar(CP_ACP, 0, lf.lfFaceName, (int)strnlen(lf.lfFaceName, LF_FACESIZE), lfBase.lfFaceName, LF_FACESIZE - 1);
+    CStringW strFace(lf.lfFaceName, (int)_tcsnlen(lf.lfFaceName, LF_FACESIZE));
+    lstrcpynW(lfBase.lfFaceName, strFace, LF_FACESIZE);
     RECT rc = { 0, 0, 0, 0 };
     ::GetClientRect(::GetDlgItem(hDialog, IDC_TIPSTRING), &rc);
     nClientHeight = rc.bottom;
@@ -344,8 +345,8 @@ void CTipsChecker::CheckCtrlZ()
 
 void CTipsChecker::CheckRecords()
 {
-    CString strBuffer;
-    LPTSTR pszBuffer = strBuffer.GetBuffer(TIP_BUFFER_SIZE);
+    CStringA strBuffer;
+    LPSTR pszBuffer = strBuffer.GetBuffer(TIP_BUFFER_SIZE);
     RewindTipsFile();
     int nLine = 1, nColumn = 1;
     BOOL bLineStart = TRUE;

@@ -17,7 +17,7 @@ CString CTipDlg::GetTipsFilePath() const
 {
     CString strPath = AfxGetExecutableFolder();
     strPath += '\\';
-    strPath += m_strTipsFileName.IsEmpty() ? CString("Tips.txt") : m_strTipsFileName;
+    strPath += m_strTipsFileName.IsEmpty() ? CString(_T("Tips.txt")) : m_strTipsFileName;
     return strPath;
 }
 
@@ -90,7 +90,7 @@ BOOL CTipDlg::ReadUtf16Unit(WCHAR& wch)
 // Reads UTF-16 text as UTF-8 into psz, up to and including the next line feed (CR LF becomes LF,
 // as a text-mode stream reads it) or until the next character would take more than nRoom bytes:
 // that character becomes the carried start of the next read. FALSE when nothing was left to read.
-BOOL CTipDlg::ReadUtf16Piece(LPTSTR psz, int nRoom)
+BOOL CTipDlg::ReadUtf16Piece(LPSTR psz, int nRoom)
 {
     std::string strPiece;
     WCHAR wch;
@@ -120,7 +120,7 @@ BOOL CTipDlg::ReadUtf16Piece(LPTSTR psz, int nRoom)
         AppendUtf8(strChar, dwCode);
         if ((int)(strPiece.size() + strChar.size()) > nRoom)
         {
-            m_strCarry = CString(strChar.data(), (int)strChar.size());
+            m_strCarry = CStringA(strChar.data(), (int)strChar.size());
             // The unit read after it comes first in the next read.
             m_bUnitPutBack = bHave;
             m_wchPutBack = wch;
@@ -139,7 +139,7 @@ BOOL CTipDlg::ReadUtf16Piece(LPTSTR psz, int nRoom)
 
 // A read that filled the buffer and ends inside a character (UTF-8, or a DBCS lead byte of the
 // ANSI code page) gives the start of that character to the next read, which begins with it.
-void CTipDlg::CarryIncompleteCharacter(LPTSTR pszBuffer, int nBufferSize)
+void CTipDlg::CarryIncompleteCharacter(LPSTR pszBuffer, int nBufferSize)
 {
     int nLength = lstrlenA(pszBuffer);
     if (nLength < nBufferSize - 2 || pszBuffer[nLength - 1] == '\n')
@@ -147,7 +147,7 @@ void CTipDlg::CarryIncompleteCharacter(LPTSTR pszBuffer, int nBufferSize)
     int nTail = m_bUtf8File ? Utf8IncompleteTail(pszBuffer, nLength) : AnsiIncompleteTail(pszBuffer, nLength, CP_ACP);
     if (nTail == 0 || nTail == nLength)
         return;
-    m_strCarry = CString(pszBuffer + nLength - nTail, nTail);
+    m_strCarry = CStringA(pszBuffer + nLength - nTail, nTail);
     pszBuffer[nLength - nTail] = '\0';
 }
 
@@ -155,13 +155,13 @@ void CTipDlg::CarryIncompleteCharacter(LPTSTR pszBuffer, int nBufferSize)
 // text up to and including the line feed, or as much of it as the limit lets in (a line longer
 // than that is read in several pieces). NULL at the end of the file (or on a read error). A read
 // holds at most nBufferSize - 2 bytes of text, the carried start of a character included.
-LPTSTR CTipDlg::ReadTipPiece(LPTSTR pszBuffer, int nBufferSize)
+LPSTR CTipDlg::ReadTipPiece(LPSTR pszBuffer, int nBufferSize)
 {
     if (m_pTipsFile == NULL || nBufferSize < 2)
         return NULL;
     int nCarry = m_strCarry.GetLength();
     if (nCarry > 0)
-        memcpy(pszBuffer, (LPCTSTR)m_strCarry, nCarry);
+        memcpy(pszBuffer, (LPCSTR)m_strCarry, nCarry);
     // A UTF-16 read leaves the character it cut off here itself.
     m_strCarry.Empty();
     BOOL bRead = IsUtf16(m_nFileEncoding) ? ReadUtf16Piece(pszBuffer + nCarry, nBufferSize - 2 - nCarry)
@@ -179,7 +179,7 @@ LPTSTR CTipDlg::ReadTipPiece(LPTSTR pszBuffer, int nBufferSize)
 
 // Reads the next record into pszBuffer; NULL at the end of the file (or on a read error).
 // Skipped pieces are read into the same buffer.
-LPTSTR CTipDlg::ReadTipLine(LPTSTR pszBuffer, int nBufferSize)
+LPSTR CTipDlg::ReadTipLine(LPSTR pszBuffer, int nBufferSize)
 {
     while (ReadTipPiece(pszBuffer, nBufferSize) != NULL)
     {
@@ -194,8 +194,8 @@ int CTipDlg::CountTips()
 {
     if (m_pTipsFile == NULL)
         return 0;
-    CString strScratch;
-    LPTSTR pszBuffer = strScratch.GetBuffer(TIP_BUFFER_SIZE);
+    CStringA strScratch;
+    LPSTR pszBuffer = strScratch.GetBuffer(TIP_BUFFER_SIZE);
     pszBuffer[0] = '\0';
     RewindTipsFile();
     int nRecords = 0;
@@ -208,7 +208,7 @@ int CTipDlg::CountTips()
 // Reads tip *pnTipNo into *pstrTip. A number past the last tip wraps to tip 1; without
 // bAllowWelcome a number of 0 or less means tip 1. *pnTipNo receives the number read.
 // TRUE when the text is not empty.
-BOOL CTipDlg::ReadTip(int* pnTipNo, CString* pstrTip, BOOL bAllowWelcome)
+BOOL CTipDlg::ReadTip(int* pnTipNo, CStringA* pstrTip, BOOL bAllowWelcome)
 {
     if (!bAllowWelcome && *pnTipNo <= 0)
         *pnTipNo = 1;
@@ -216,7 +216,7 @@ BOOL CTipDlg::ReadTip(int* pnTipNo, CString* pstrTip, BOOL bAllowWelcome)
     if (bAllowWelcome && *pnTipNo < 0)
         *pnTipNo = 0;
 
-    LPTSTR pszBuffer = pstrTip->GetBuffer(TIP_BUFFER_SIZE);
+    LPSTR pszBuffer = pstrTip->GetBuffer(TIP_BUFFER_SIZE);
     pszBuffer[0] = '\0';
     if (m_pTipsFile != NULL)
     {

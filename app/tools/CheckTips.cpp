@@ -15,7 +15,7 @@
 class CCheckApp : public CWinApp
 {
 public:
-    CCheckApp() : CWinApp("check_tips") {}
+    CCheckApp() : CWinApp(_T("check_tips")) {}
 };
 CCheckApp theApp;
 

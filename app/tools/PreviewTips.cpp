@@ -18,7 +18,7 @@
 class CPreviewApp : public CWinApp
 {
 public:
-    CPreviewApp() : CWinApp("preview_tips") {}
+    CPreviewApp() : CWinApp(_T("preview_tips")) {}
 };
 CPreviewApp theApp;
 
@@ -32,7 +32,7 @@ std::string Narrow(const std::wstring& str)
 }
 
 // The file's path relative to the executable's folder, where the dialog looks; empty when there
-// is none (another drive) or the ANSI code page cannot spell it.
+// is none (another drive) or the dialog's string type cannot spell it.
 CString PathFromExecutable(const std::wstring& strFile)
 {
     WCHAR szFull[MAX_PATH * 4], szExe[MAX_PATH * 4], szRelative[MAX_PATH * 4];
@@ -41,10 +41,8 @@ CString PathFromExecutable(const std::wstring& strFile)
     ::PathRemoveFileSpecW(szExe);
     if (!::PathRelativePathToW(szRelative, szExe, FILE_ATTRIBUTE_DIRECTORY, szFull, 0))
         return CString();
-    char szAnsi[MAX_PATH * 8];
-    BOOL bLost = FALSE;
-    int n = ::WideCharToMultiByte(CP_ACP, 0, szRelative, -1, szAnsi, sizeof(szAnsi), NULL, &bLost);
-    return n > 0 && !bLost ? CString(szAnsi) : CString();
+    CString strRelative(szRelative);
+    return CStringW(strRelative) == szRelative ? strRelative : CString();
 }
 
 std::wstring PictureName(int nRecord)
@@ -62,7 +60,7 @@ BOOL MakePictures(const CString& strTipsFile, const std::wstring& strOutDir, int
     // is not kept makes every picture show the dialog as it is once it has been activated.
     if (nRecords > 0)
     {
-        CTipPictureDlg::PrepareProfile(AfxGetExecutableFolder() + "\\" + strTipsFile, 0);
+        CTipPictureDlg::PrepareProfile(AfxGetExecutableFolder() + _T("\\") + strTipsFile, 0);
         CTipPictureDlg dlg(strTipsFile, std::wstring());
         dlg.DoModal();
     }
@@ -70,7 +68,7 @@ BOOL MakePictures(const CString& strTipsFile, const std::wstring& strOutDir, int
     {
         if (nRecords > 5)
             fprintf(stderr, "\rpreview: tip %d of %d", nRecord + 1, nRecords);
-        CString strExe = AfxGetExecutableFolder() + "\\" + strTipsFile;
+        CString strExe = AfxGetExecutableFolder() + _T("\\") + strTipsFile;
         CTipPictureDlg::PrepareProfile(strExe, nRecord);
         std::wstring strPicture = PictureName(nRecord);
         CTipPictureDlg dlg(strTipsFile, strOutDir + L"\\" + strPicture);
@@ -98,7 +96,7 @@ int main()
     std::wstring strOutDir = nArgs > 2 ? apszArgs[2] : L"tips-preview";
     ::LocalFree(apszArgs);
     theApp.InitApplication(::GetModuleHandleA(NULL));
-    theApp.SetRegistryKey("PelorinPreview");
+    theApp.SetRegistryKey(_T("PelorinPreview"));
 
     LOGFONTW lfBase;
     int nClientHeight = 0;
@@ -118,11 +116,9 @@ int main()
     CString strCopy;
     if (strTipsFile.IsEmpty())
     {
-        strTipsFile.Format("preview_tips-%lu.tip", ::GetCurrentProcessId());
-        strCopy = AfxGetExecutableFolder() + "\\" + strTipsFile;
-        WCHAR szCopy[MAX_PATH * 4] = L"";
-        ::MultiByteToWideChar(CP_ACP, 0, strCopy, -1, szCopy, MAX_PATH * 4);
-        if (!::CopyFileW(strFile.c_str(), szCopy, FALSE))
+        strTipsFile.Format(_T("preview_tips-%lu.tip"), ::GetCurrentProcessId());
+        strCopy = AfxGetExecutableFolder() + _T("\\") + strTipsFile;
+        if (!::CopyFileW(strFile.c_str(), CStringW(strCopy), FALSE))
             strTipsFile.Empty();
     }
     ::CreateDirectoryW(strOutDir.c_str(), NULL);
@@ -137,7 +133,7 @@ int main()
     BOOL bAll = MakePictures(strTipsFile, strOutDir, (int)checker.m_aRecords.size(), astrPictures);
     ::RegDeleteTreeA(HKEY_CURRENT_USER, s_szProfileKey);
     if (!strCopy.IsEmpty())
-        ::DeleteFileA(strCopy);
+        ::DeleteFile(strCopy);
     std::wstring strSheet = strOutDir + L"\\index.html";
     if (!WriteContactSheet(strSheet.c_str(), Narrow(strFile), checker, astrPictures))
     {

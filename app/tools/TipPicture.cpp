@@ -16,12 +16,12 @@ void CTipPictureDlg::PrepareProfile(LPCTSTR lpszPath, int nTip)
     if (nTip <= 0)
     {
         // A file met for the first time opens at its welcome tip.
-        pApp->WriteProfileString(PROFILE_SECTION, PROFILE_TIME_STAMP, "");
+        pApp->WriteProfileString(PROFILE_SECTION, PROFILE_TIME_STAMP, _T(""));
         pApp->WriteProfileInt(PROFILE_SECTION, PROFILE_TIP_NO, 0);
         return;
     }
     CString strStamp;
-    FILE* pFile = fopen(lpszPath, "r");
+    FILE* pFile = _tfopen(lpszPath, _T("r"));
     if (pFile != NULL)
     {
         GetTimeStampText(pFile, strStamp);

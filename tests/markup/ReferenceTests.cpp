@@ -53,7 +53,7 @@ TEST(MarkupReference, TheListsAreTheOnesTheControlReads)
         std::string strTag = CMarkupStatic::GetTag(i, NULL);
         std::string strText = strTag + (strTag.back() == '>' ? "" : "\"x\">") + "text";
         control.SetWindowText(strText.c_str());
-        std::string read((LPCTSTR)control.GetReadText(), control.GetReadText().GetLength());
+        std::string read((LPCSTR)control.GetReadText(), control.GetReadText().GetLength());
         EXPECT_EQ(std::string::npos, read.find('<')) << strTag << " reads " << read;
         EXPECT_NE(std::string::npos, read.find("text")) << strTag;
         EXPECT_TRUE(pszWhat != NULL && *pszWhat != '\0') << strTag;

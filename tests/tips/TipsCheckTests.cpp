@@ -18,16 +18,17 @@ struct EXPECTED
     bool bError;
 };
 
-std::wstring Wide(const CString& str)
+// A path of the ANSI code page, as the Unicode calls take it.
+std::wstring Wide(const CStringA& str)
 {
-    return Utf8ToUtf16(str, str.GetLength());
+    return std::wstring(CStringW(str));
 }
 
 // The findings of a file of these bytes, checked for the tip control of this program's dialog.
 std::vector<TIPS_FINDING> Findings(const std::string& bytes, BOOL* pbRead = NULL)
 {
     static int s_nFile = 0;
-    CString strName;
+    CStringA strName;
     strName.Format("check-%d.tip", ++s_nFile);
     TestFolder().Write(strName, bytes);
     CTipsChecker checker;
@@ -209,7 +210,7 @@ TEST(TipsCheck, ItsVerdictsAgreeWithWhatTheControlDraws)
             return std::any_of(std::begin(s_apszCodes), std::end(s_apszCodes), [&](const char* psz) { return f.strCode == psz; });
         });
         control.SetWindowText(c.pszText);
-        std::string read((LPCTSTR)control.GetReadText(), control.GetReadText().GetLength());
+        std::string read((LPCSTR)control.GetReadText(), control.GetReadText().GetLength());
         bool bTyped = read.find(c.pszTyped) != std::string::npos;
         EXPECT_EQ(c.bDrawnAsTyped, bTyped) << c.pszText << " reads " << read;
         EXPECT_EQ(c.bDrawnAsTyped, bReported) << c.pszText;
@@ -226,7 +227,7 @@ TEST(TipsCheck, BadInputGetsAClearFinding)
     TestFolder().Write("big.tip", big);
     std::string().swap(big);
     ::CreateDirectoryA(TestFolder().File("folder.tip"), NULL);
-    struct { CString strPath; const char* pszCode; BOOL bRead; } cases[] = {
+    struct { CStringA strPath; const char* pszCode; BOOL bRead; } cases[] = {
         { TestFolder().File("folder.tip"), "no-file", FALSE },
         { TestFolder().File("missing.tip"), "no-file", FALSE },
         { TestFolder().File("big.tip"), "too-large", FALSE },
@@ -271,10 +272,10 @@ TEST(TipsCheck, AHostileLargeFileEndsWithTheFindingsCapped)
 namespace
 {
 // check_tips.exe run with a command line; its exit code and what it printed.
-int RunCheckTips(const CString& strArguments, std::string& strOutput)
+int RunCheckTips(const CStringA& strArguments, std::string& strOutput)
 {
-    CString strOut = TestFolder().File("check-output.txt");
-    CString strCommand = "cmd /c \"\"" + BuildPath(CHECK_TIPS_EXE) + "\" " + strArguments + " > \"" + strOut + "\"\"";
+    CStringA strOut = TestFolder().File("check-output.txt");
+    CStringA strCommand = "cmd /c \"\"" + BuildPath(CHECK_TIPS_EXE) + "\" " + strArguments + " > \"" + strOut + "\"\"";
     STARTUPINFOA si;
     ZeroMemory(&si, sizeof(si));
     si.cb = sizeof(si);
@@ -298,9 +299,9 @@ TEST(TipsCheck, TheProgramPrintsFindingsAsCompilersDo)
     TestFolder().Write("mistakes.tip", W + " skipped\r\nA <bold>tag\r\n");
     TestFolder().Write("clean.tip", W + "<b>Fine</b>\r\n");
     std::string output;
-    CString strMistakes = TestFolder().File("mistakes.tip");
+    CStringA strMistakes = TestFolder().File("mistakes.tip");
     EXPECT_EQ(1, RunCheckTips("\"" + strMistakes + "\"", output));
-    std::string file((LPCTSTR)strMistakes);
+    std::string file((LPCSTR)strMistakes);
     EXPECT_EQ(file + ":2:1: warning: the line begins with a space: the reader skips it; remove it to make the line a tip "
                      "(comments begin with ';') [skipped-line]\n" +
                   file + ":3:3: error: unknown tag `<bold>` is drawn as text; did you mean `<b>`? [unknown-tag]\n",
@@ -308,6 +309,6 @@ TEST(TipsCheck, TheProgramPrintsFindingsAsCompilersDo)
     EXPECT_EQ(0, RunCheckTips("\"" + TestFolder().File("clean.tip") + "\"", output));
     EXPECT_EQ("", output);
     EXPECT_EQ(1, RunCheckTips("\"" + TestFolder().File("clean.tip") + "\" \"" + TestFolder().File("none.tip") + "\"", output));
-    EXPECT_EQ(std::string((LPCTSTR)TestFolder().File("none.tip")) + ": error: there is no such file [no-file]\n", output);
+    EXPECT_EQ(std::string((LPCSTR)TestFolder().File("none.tip")) + ": error: there is no such file [no-file]\n", output);
     EXPECT_EQ(2, RunCheckTips("", output));
 }

@@ -17,7 +17,7 @@ struct PICTURE
 };
 
 // A PNG file decoded by the Windows Imaging Component.
-PICTURE ReadPng(const CString& strPath)
+PICTURE ReadPng(const CStringA& strPath)
 {
     PICTURE picture;
     IWICImagingFactory* pFactory = NULL;
@@ -80,11 +80,11 @@ PICTURE ScreenOfWindow(HWND hWnd)
 PICTURE DialogAtTip(const CExeFolderFile& file, int nTip)
 {
     TipRegistry::Clear();
-    TipRegistry::SetInt(CTipDlg::PROFILE_START_UP, 1);
+    TipRegistry::SetInt("StartUp", 1);
     if (nTip > 0)
     {
-        TipRegistry::SetString(CTipDlg::PROFILE_TIME_STAMP, FileStampText(file.Path()));
-        TipRegistry::SetInt(CTipDlg::PROFILE_TIP_NO, nTip - 1);
+        TipRegistry::SetString("TimeStamp", FileStampText(file.Path()));
+        TipRegistry::SetInt("TipNo", nTip - 1);
     }
     PICTURE picture;
     CTipDlgProbe dlg(file.Name());
@@ -98,9 +98,9 @@ PICTURE DialogAtTip(const CExeFolderFile& file, int nTip)
     return picture;
 }
 
-int RunPreview(const CString& strArguments)
+int RunPreview(const CStringA& strArguments)
 {
-    CString strCommand = "\"" + BuildPath(PREVIEW_TIPS_EXE) + "\" " + strArguments;
+    CStringA strCommand = "\"" + BuildPath(PREVIEW_TIPS_EXE) + "\" " + strArguments;
     STARTUPINFOA si;
     ZeroMemory(&si, sizeof(si));
     si.cb = sizeof(si);
@@ -131,7 +131,7 @@ TEST(TipsPreview, FivePicturesEqualTheDialogAndTheSheetNamesEachTip)
     std::string bytes = FileBytes(BuildPath(PREVIEW_FIXTURE));
     ASSERT_FALSE(bytes.empty());
     TestFolder().Write("preview.tip", bytes);
-    CString strOut = TestFolder().File("preview-out");
+    CStringA strOut = TestFolder().File("preview-out");
     ASSERT_EQ(0, RunPreview("\"" + TestFolder().File("preview.tip") + "\" \"" + strOut + "\""));
 
     CExeFolderFile file(bytes);
@@ -140,7 +140,7 @@ TEST(TipsPreview, FivePicturesEqualTheDialogAndTheSheetNamesEachTip)
     DialogAtTip(file, 0);
     for (int nTip = 0; nTip < 5; nTip++)
     {
-        CString strName;
+        CStringA strName;
         strName.Format("\\tip-%03d.png", nTip);
         PICTURE png = ReadPng(strOut + strName);
         ASSERT_GT(png.cx, 100) << "tip " << nTip;
@@ -191,7 +191,7 @@ TEST(TipsPreview, BadInputEndsWithAnErrorAndNoSheet)
     const char* const apszFiles[] = { "missing-preview.tip", "folder-preview.tip", "empty-preview.tip" };
     for (const char* pszFile : apszFiles)
     {
-        CString strOut = TestFolder().File(CString("out-") + pszFile);
+        CStringA strOut = TestFolder().File(CStringA("out-") + pszFile);
         EXPECT_EQ(1, RunPreview("\"" + TestFolder().File(pszFile) + "\" \"" + strOut + "\"")) << pszFile;
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strOut + "\\index.html")) << pszFile;
     }

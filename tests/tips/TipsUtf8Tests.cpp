@@ -237,7 +237,7 @@ TEST(TipsFileUtf8, InvalidSequencesReachTheTipAsReplacementCharacters)
 class TipViewerTest : public ::testing::Test
 {
 protected:
-    CString m_strFolder;
+    CStringA m_strFolder;
     PROCESS_INFORMATION m_pi;
 
     void SetUp() override
@@ -260,8 +260,8 @@ protected:
     }
     HWND Start()
     {
-        CString strExe = m_strFolder + "\\tip_viewer.exe";
-        CString strCommand = "\"" + strExe + "\" Languages.tip";
+        CStringA strExe = m_strFolder + "\\tip_viewer.exe";
+        CStringA strCommand = "\"" + strExe + "\" Languages.tip";
         STARTUPINFOA si;
         ZeroMemory(&si, sizeof(si));
         si.cb = sizeof(si);

@@ -62,9 +62,11 @@ public:
     int m_nLastUnsafeRun;                // the last run followed by a rule that moves up or reaches far, -1
 
     CMarkupDocument() : m_nLastUnsafeRun(-1) {}
-    // Parses the pass text (UTF-8, entities replaced) with the base font; a checker's diagnostics
-    // hear what the parser decides.
-    void Parse(const CStringA& strPassText, const LOGFONTW& lfBase, IMarkupDiagnostics* pDiagnostics = NULL);
+    // Parses the pass text (UTF-8, entities replaced) with the base font. The sizes the text gives
+    // in pixels (FONT SIZE, BIG and SMALL, HR SIZE and the default rule) are 96-DPI pixels, scaled
+    // to nDpi. A checker's diagnostics hear what the parser decides.
+    void Parse(const CStringA& strPassText, const LOGFONTW& lfBase, UINT nDpi = AFX_DEFAULT_DPI,
+               IMarkupDiagnostics* pDiagnostics = NULL);
     // Forgets everything, giving the memory back.
     void Clear();
     // A paragraph ends after a line feed (a typed one, BR or HR).

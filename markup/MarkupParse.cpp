@@ -114,11 +114,11 @@ BOOL MayStartWithTag(LPCSTR psz, LPCSTR pszTag)
     return TRUE;
 }
 
-// One unit larger (bLarger) or smaller, whichever sign the height has.
-void ChangeHeight(LOGFONTW& lf, BOOL bLarger)
+// One step of nStep pixels larger (bLarger) or smaller, whichever sign the height has.
+void ChangeHeight(LOGFONTW& lf, BOOL bLarger, int nStep)
 {
     BOOL bUp = (lf.lfHeight > 0) == (bLarger != FALSE);
-    lf.lfHeight = AddSaturated(lf.lfHeight, bUp ? 1 : -1);
+    lf.lfHeight = AddSaturated(lf.lfHeight, bUp ? nStep : -nStep);
 }
 
 // The integer at the start of psz as atoi reads it, held at the limits of int.
@@ -215,7 +215,8 @@ struct STYLE_EQUAL
 class CMarkupParser
 {
 public:
-    CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase, IMarkupDiagnostics* pDiagnostics);
+    CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase, UINT nDpi,
+                  IMarkupDiagnostics* pDiagnostics);
     void Run();
 
 private:
@@ -233,6 +234,7 @@ private:
 
     CMarkupDocument& m_doc;
     const CStringA& m_strText;
+    UINT m_nDpi;             // the resolution the text's pixel sizes are scaled to
     IMarkupDiagnostics* m_pDiagnostics;  // a checker's, or NULL
     int m_nPos;              // the front: what is left to parse starts here
     FORMAT m_format;
@@ -265,15 +267,16 @@ private:
     static const char s_chNumeric = CMarkupStatic::NUMERIC_CODE;
 };
 
-CMarkupParser::CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase,
+CMarkupParser::CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase, UINT nDpi,
                              IMarkupDiagnostics* pDiagnostics)
-    : m_doc(doc), m_strText(strText), m_pDiagnostics(pDiagnostics), m_nPos(0), m_nAnchors(0), m_nReadAnchor(0), m_nDrops(0),
+    : m_doc(doc), m_strText(strText), m_nDpi(nDpi), m_pDiagnostics(pDiagnostics), m_nPos(0), m_nAnchors(0), m_nReadAnchor(0),
+      m_nDrops(0),
       m_achFound{ 0, 0 }, m_anFound{ -1, -1 }
 {
     ZeroMemory(&m_format, sizeof(m_format));
     m_format.lfCur = m_format.lfBase = lfBase;
     m_format.bDefaultText = m_format.bDefaultBk = TRUE;
-    m_format.nRuleSize = 2;
+    m_format.nRuleSize = AfxScaleForDpi(2, m_nDpi);
     // Before any run, a </FONT> drops the line by the base font's descent.
     MARKUP_STYLE base;
     ZeroMemory(&base, sizeof(base));
@@ -393,7 +396,7 @@ void CMarkupParser::DoFixedTag(const TAG_ROW& tag)
         break;
     case ACT_LARGER:
     case ACT_SMALLER:
-        ChangeHeight(f.lfCur, tag.nAction == ACT_LARGER);
+        ChangeHeight(f.lfCur, tag.nAction == ACT_LARGER, AfxScaleForDpi(1, m_nDpi));
         break;
     case ACT_END_FONT:
         f.bDefaultText = f.bDefaultBk = TRUE;
@@ -471,7 +474,7 @@ void CMarkupParser::ReadFontAttributes(const CStringA& strAttributes, int nBase)
         case ATTR_SIZE:
         {
             int nSize = ReadInteger(strValue);
-            long long n = (long long)f.lfCur.lfHeight - nSize;
+            long long n = (long long)f.lfCur.lfHeight - AfxScaleForDpi(nSize, m_nDpi);
             f.lfCur.lfHeight = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : (int)n;
             f.bFontSized = TRUE;
             if (m_pDiagnostics != NULL)
@@ -509,11 +512,14 @@ void CMarkupParser::DoRuleTag(int nTagLength)
         int nLength = strAttributes.GetLength();
         int nEquals = strAttributes.Find('=', nPos);
         if (nEquals >= 0)
-            m_format.nRuleSize = ReadInteger(strAttributes.Mid(nEquals + 1, nLength - 1 - (nEquals + 1)));
-        if (m_pDiagnostics != NULL && nEquals >= 0)
         {
-            m_pDiagnostics->OnAttribute(s_aNames[0], nBase + nPos - 4, nBase + nPos, nBase + nEquals + 1, nBase + nLength - 1);
-            m_pDiagnostics->OnNumber(nBase + nEquals + 1, nBase + nLength - 1, m_format.nRuleSize);
+            int nSize = ReadInteger(strAttributes.Mid(nEquals + 1, nLength - 1 - (nEquals + 1)));
+            m_format.nRuleSize = AfxScaleForDpi(nSize, m_nDpi);
+            if (m_pDiagnostics != NULL)
+            {
+                m_pDiagnostics->OnAttribute(s_aNames[0], nBase + nPos - 4, nBase + nPos, nBase + nEquals + 1, nBase + nLength - 1);
+                m_pDiagnostics->OnNumber(nBase + nEquals + 1, nBase + nLength - 1, nSize);
+            }
         }
         else if (m_pDiagnostics != NULL)
             m_pDiagnostics->OnAttributeWithoutValue(s_aNames[0], nBase + nPos - 4, nBase + nPos, -1);
@@ -722,10 +728,10 @@ LPCSTR CMarkupStatic::GetTag(int nIndex, LPCSTR* ppszWhat)
     return s_aTags[nIndex].pszText;
 }
 
-void CMarkupDocument::Parse(const CStringA& strPassText, const LOGFONTW& lfBase, IMarkupDiagnostics* pDiagnostics)
+void CMarkupDocument::Parse(const CStringA& strPassText, const LOGFONTW& lfBase, UINT nDpi, IMarkupDiagnostics* pDiagnostics)
 {
     Clear();
-    CMarkupParser parser(*this, strPassText, lfBase, pDiagnostics);
+    CMarkupParser parser(*this, strPassText, lfBase, nDpi, pDiagnostics);
     parser.Run();
 }
 

@@ -77,8 +77,9 @@ protected:
     void ReadFirstTip(CString& strStoredStamp);
     void FormatMissingFileText(CString strPath);
     void InitTipText();
-    // The tip control's font: the dialog's made two pixels taller.
-    static void MakeTipFont(LOGFONT& lf);
+    void SetTipFont();
+    // The tip control's font: the dialog's made two pixels (at 96 DPI) taller.
+    static void MakeTipFont(LOGFONT& lf, UINT nDpi);
     void UpdateHeader(BOOL bDidYouKnow);
     void ShowTipText();
     void ArrangeTabOrder();
@@ -88,6 +89,7 @@ protected:
     void DrawSidePanel(CDC* pDC);
     BOOL GetItemRectAndHide(int nID, CRect& rect, BOOL bHide);
     void DrawBulb(CDC* pDC, CPoint ptBulb);
+    void BlitBulb(CDC* pDC, CPoint ptBulb, CDC* pBulbDC, CSize sizeBulb);
 
     afx_msg void OnNextTip();
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
@@ -95,6 +97,7 @@ protected:
     afx_msg void OnPrevTip();
     afx_msg void OnWindowPosChanging(WINDOWPOS* lpwndpos);
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

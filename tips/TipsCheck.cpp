@@ -78,7 +78,7 @@ BOOL CTipsChecker::ReadTipControl(LOGFONTW& lfBase, int& nClientHeight)
         return FALSE;
     LOGFONT lf;
     AfxGetWindowLogFont(hDialog, &lf);
-    MakeTipFont(lf);
+    MakeTipFont(lf, AfxGetWindowDpi(hDialog));
     ZeroMemory(&lfBase, sizeof(lfBase));
     memcpy(&lfBase, &lf, offsetof(LOGFONTW, lfFaceName));
     CStringW strFace(lf.lfFaceName, (int)_tcsnlen(lf.lfFaceName, LF_FACESIZE));

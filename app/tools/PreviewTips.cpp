@@ -143,8 +143,10 @@ int main()
     int nErrors = 0, nWarnings = 0;
     for (const TIPS_FINDING& finding : checker.m_aFindings)
         (finding.bError ? nErrors : nWarnings)++;
-    printf("%d tips of %s, %d errors, %d warnings: %s/index.html\n", (int)checker.m_aRecords.size(), Narrow(strFile).c_str(),
-           nErrors, nWarnings, Narrow(strOutDir).c_str());
+    // The sheet's path in the form the folder was named in (a Unix path from the script).
+    const char* pszSeparator = strOutDir.find(L'\\') != std::wstring::npos && strOutDir.find(L'/') == std::wstring::npos ? "\\" : "/";
+    printf("%d tips of %s, %d errors, %d warnings: %s%sindex.html\n", (int)checker.m_aRecords.size(), Narrow(strFile).c_str(),
+           nErrors, nWarnings, Narrow(strOutDir).c_str(), pszSeparator);
     fflush(stdout);
     return bAll ? 0 : 1;
 }

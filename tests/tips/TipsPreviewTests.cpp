@@ -98,9 +98,13 @@ PICTURE DialogAtTip(const CExeFolderFile& file, int nTip)
     return picture;
 }
 
-int RunPreview(const CStringA& strArguments)
+// The preview program run with a command line (through the command interpreter when it redirects
+// its output); its exit code.
+int RunPreview(const CStringA& strArguments, BOOL bShell = FALSE)
 {
     CStringA strCommand = "\"" + BuildPath(PREVIEW_TIPS_EXE) + "\" " + strArguments;
+    if (bShell)
+        strCommand = "cmd /c \"" + strCommand + "\"";
     STARTUPINFOA si;
     ZeroMemory(&si, sizeof(si));
     si.cb = sizeof(si);
@@ -181,6 +185,27 @@ TEST(TipsPreview, FivePicturesEqualTheDialogAndTheSheetNamesEachTip)
     for (int nTip : { 0, 1, 4 })
         EXPECT_NE(std::string::npos, SectionOf(html, nTip).find("No findings.")) << nTip;
     ::CoUninitialize();
+}
+
+// The program says where the sheet is on its output, and for more than five tips it shows its
+// progress on stderr.
+TEST(TipsPreview, ItSaysWhereTheSheetIsAndShowsItsProgress)
+{
+    std::string bytes = "Welcome\r\n";
+    for (int i = 1; i <= 6; i++)
+        bytes += "Tip " + std::to_string(i) + "\r\n";
+    TestFolder().Write("seven.tip", bytes);
+    CStringA strOut = TestFolder().File("seven-out");
+    CStringA strLog = TestFolder().File("seven-log.txt"), strErrors = TestFolder().File("seven-errors.txt");
+    ASSERT_EQ(0, RunPreview("\"" + TestFolder().File("seven.tip") + "\" \"" + strOut + "\" > \"" + strLog + "\" 2> \"" + strErrors + "\"",
+                            TRUE));
+    EXPECT_EQ("7 tips of " + std::string((LPCSTR)TestFolder().File("seven.tip")) + ", 0 errors, 0 warnings: " +
+                  std::string((LPCSTR)strOut) + "\\index.html\n",
+              FileBytes(strLog));
+    std::string errors = FileBytes(strErrors);
+    for (int i = 1; i <= 7; i++)
+        EXPECT_NE(std::string::npos, errors.find("preview: tip " + std::to_string(i) + " of 7")) << errors;
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strOut + "\\tip-006.png"));
 }
 
 // A missing file, a folder and an empty file make no pictures and no sheet, and end with exit code 1.

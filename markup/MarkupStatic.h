@@ -6,6 +6,7 @@
 #include "MarkupLayout.h"
 
 class CAccessibleControl;
+class IMarkupDiagnostics;
 
 // One entry of a markup control's app-command table: a link target "APP:<pszCommand>" sends
 // uMessage with wParam (and an lParam of 0) to hWnd. The name text is not copied.
@@ -65,6 +66,15 @@ public:
     // The link whose text lies under the point (client coordinates), as a click finds it; -1 for none.
     int HitTestLink(POINT ptClient);
 
+    // Parses markup (UTF-8, as a window text reads) into doc exactly as a control with that base
+    // font does at 96 DPI, telling a checker's diagnostics (or NULL) what it decides.
+    static void ParseText(const CStringA& strUtf8, const LOGFONTW& lfBase, CMarkupDocument& doc,
+                          IMarkupDiagnostics* pDiagnostics);
+    // The tags in the order they are tried ("<B>", "<FONT", ...) with what each does; NULL past the last.
+    static LPCSTR GetTag(int nIndex, LPCSTR* ppszWhat);
+    // The entities ("&amp;", ...) with their characters; NULL past the last.
+    static LPCSTR GetEntity(int nIndex, WCHAR* pwcChar);
+
 protected:
     friend class CMarkupParser;
     // One row of the entity table shared by all controls.
@@ -105,7 +115,7 @@ protected:
 
     // State and set-up
     void ResetState();
-    void InitEntityCodes();
+    static void InitEntityCodes();
     void GetBaseLogFont(LOGFONTW* pLogFont);
     CStringA ReadPassText();
     void ForgetText();
@@ -129,7 +139,7 @@ protected:
 
     // Entities (MarkupWords.cpp)
     static WCHAR DecodeEntity(char cCode);
-    static CStringA ReplaceEntities(const CStringA& strText);
+    static CStringA ReplaceEntities(const CStringA& strText, IMarkupDiagnostics* pDiagnostics = NULL);
     static const ENTITY* FindEntityAt(LPCSTR psz, int nLength);
     static int ReadNumericReference(LPCSTR psz, int nLength, DWORD& dwCode);
     static void AppendCharacterReference(std::string& strResult, DWORD dwCode);

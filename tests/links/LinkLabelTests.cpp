@@ -294,7 +294,7 @@ TEST_F(LinkLabelTest, WindowWithoutFontTakesTheStockGuiFont)
 {
     Attach("Home page", SS_LEFT, CRect(10, 10, 110, 30), FALSE);
     LOGFONT lfStock, lfStandard;
-    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lfStock), &lfStock);
+    ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lfStock), &lfStock);
     m_label.m_fontStandard.GetLogFont(&lfStandard);
     EXPECT_STREQ(lfStock.lfFaceName, lfStandard.lfFaceName);
     EXPECT_EQ(lfStock.lfHeight, lfStandard.lfHeight);

@@ -10,7 +10,7 @@ BOOL AfxPreTranslateMessage(MSG* pMsg)
         CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
         if (pWnd != NULL && pWnd->PreTranslateMessage(pMsg))
             return TRUE;
-        if (!(::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
+        if (!(::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD))
             break;
     }
     return FALSE;
@@ -18,10 +18,11 @@ BOOL AfxPreTranslateMessage(MSG* pMsg)
 
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
 {
-    static char s_szName[64];
-    snprintf(s_szName, sizeof(s_szName), "Afx:%x:%p:%p:%p", nClassStyle, (void*)hCursor, (void*)hbrBackground, (void*)hIcon);
-    WNDCLASSA wc;
-    if (!::GetClassInfoA(AfxGetInstanceHandle(), s_szName, &wc))
+    static TCHAR s_szName[64];
+    _sntprintf(s_szName, 64, _T("Afx:%x:%p:%p:%p"), nClassStyle, (void*)hCursor, (void*)hbrBackground, (void*)hIcon);
+    s_szName[63] = '\0';
+    WNDCLASS wc;
+    if (!::GetClassInfo(AfxGetInstanceHandle(), s_szName, &wc))
     {
         ZeroMemory(&wc, sizeof(wc));
         wc.style = nClassStyle;
@@ -31,7 +32,7 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
         wc.hbrBackground = hbrBackground;
         wc.hIcon = hIcon;
         wc.lpszClassName = s_szName;
-        ::RegisterClassA(&wc);
+        ::RegisterClass(&wc);
     }
     return s_szName;
 }
@@ -65,8 +66,8 @@ void CWinApp::InitApplication(HINSTANCE hInstance)
     m_hInstance = hInstance;
     AfxGetModuleState()->m_hCurrentInstanceHandle = hInstance;
 
-    char szPath[MAX_PATH * 3] = "";
-    ::GetModuleFileNameA(hInstance, szPath, sizeof(szPath) - 1);
+    TCHAR szPath[MAX_PATH * 3] = _T("");
+    ::GetModuleFileName(hInstance, szPath, MAX_PATH * 3 - 1);
     CString strPath(szPath);
     CString strName = strPath.Mid(strPath.ReverseFind('\\') + 1);
     int nDot = strName.ReverseFind('.');
@@ -104,14 +105,14 @@ int CWinApp::Run()
     MSG msg;
     for (;;)
     {
-        if (!::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE))
+        if (!::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE))
             OnIdle(0);
-        if (!::GetMessageA(&msg, NULL, 0, 0))
+        if (!::GetMessage(&msg, NULL, 0, 0))
             break;
         if (!AfxPreTranslateMessage(&msg))
         {
             ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            ::DispatchMessage(&msg);
         }
     }
     ExitInstance();
@@ -120,7 +121,7 @@ int CWinApp::Run()
 
 void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
 {
-    m_strRegistryKey = lpszRegistryKey != NULL ? lpszRegistryKey : "";
+    m_strRegistryKey = lpszRegistryKey != NULL ? lpszRegistryKey : _T("");
     m_pszRegistryKey = m_strRegistryKey;
 }
 
@@ -128,10 +129,10 @@ HKEY CWinApp::GetAppRegistryKey()
 {
     if (m_pszRegistryKey == NULL || *m_pszRegistryKey == '\0' || m_pszProfileName == NULL)
         return NULL;
-    CString strPath = CString("Software\\") + m_pszRegistryKey + "\\" + m_pszProfileName;
+    CString strPath = CString(_T("Software\\")) + m_pszRegistryKey + _T("\\") + m_pszProfileName;
     HKEY hKey = NULL;
     DWORD dwDisposition = 0;
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, strPath, 0, NULL, REG_OPTION_NON_VOLATILE,
+    if (::RegCreateKeyEx(HKEY_CURRENT_USER, strPath, 0, NULL, REG_OPTION_NON_VOLATILE,
                           KEY_READ | KEY_WRITE, NULL, &hKey, &dwDisposition) != ERROR_SUCCESS)
         return NULL;
     return hKey;
@@ -144,7 +145,7 @@ HKEY CWinApp::GetSectionKey(LPCTSTR lpszSection)
         return NULL;
     HKEY hKey = NULL;
     DWORD dwDisposition = 0;
-    LONG lResult = ::RegCreateKeyExA(hAppKey, lpszSection, 0, NULL, REG_OPTION_NON_VOLATILE,
+    LONG lResult = ::RegCreateKeyEx(hAppKey, lpszSection, 0, NULL, REG_OPTION_NON_VOLATILE,
                                      KEY_READ | KEY_WRITE, NULL, &hKey, &dwDisposition);
     ::RegCloseKey(hAppKey);
     return lResult == ERROR_SUCCESS ? hKey : NULL;
@@ -156,7 +157,7 @@ UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault
     if (hKey == NULL)
         return nDefault;
     DWORD dwType = 0, dwValue = 0, dwSize = sizeof(dwValue);
-    LONG lResult = ::RegQueryValueExA(hKey, lpszEntry, NULL, &dwType, (LPBYTE)&dwValue, &dwSize);
+    LONG lResult = ::RegQueryValueEx(hKey, lpszEntry, NULL, &dwType, (LPBYTE)&dwValue, &dwSize);
     ::RegCloseKey(hKey);
     // Only a DWORD of exactly four bytes is an integer; anything else reads as absent.
     if (lResult != ERROR_SUCCESS || dwType != REG_DWORD || dwSize != sizeof(dwValue))
@@ -171,14 +172,16 @@ CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTST
     if (hKey == NULL)
         return strDefault;
     DWORD dwType = 0, dwSize = 0;
-    LONG lResult = ::RegQueryValueExA(hKey, lpszEntry, NULL, &dwType, NULL, &dwSize);
+    LONG lResult = ::RegQueryValueEx(hKey, lpszEntry, NULL, &dwType, NULL, &dwSize);
     CString strValue;
     if (lResult == ERROR_SUCCESS && dwType == REG_SZ)
     {
-        // The stored bytes need not end with a NUL: read into one byte more than their size.
-        LPBYTE pBuffer = (LPBYTE)strValue.GetBuffer((int)dwSize + 1);
-        pBuffer[dwSize] = 0;
-        lResult = ::RegQueryValueExA(hKey, lpszEntry, NULL, &dwType, pBuffer, &dwSize);
+        // The stored bytes need not end with a NUL (nor fill whole characters): read into one
+        // character more than they take, zero-filled.
+        int nChars = (int)(dwSize / sizeof(TCHAR)) + 2;
+        LPTSTR pBuffer = strValue.GetBuffer(nChars);
+        ZeroMemory(pBuffer, nChars * sizeof(TCHAR));
+        lResult = ::RegQueryValueEx(hKey, lpszEntry, NULL, &dwType, (LPBYTE)pBuffer, &dwSize);
         strValue.ReleaseBuffer();
     }
     ::RegCloseKey(hKey);
@@ -193,7 +196,7 @@ BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue
     if (hKey == NULL)
         return FALSE;
     DWORD dwValue = (DWORD)nValue;
-    LONG lResult = ::RegSetValueExA(hKey, lpszEntry, 0, REG_DWORD, (const BYTE*)&dwValue, sizeof(dwValue));
+    LONG lResult = ::RegSetValueEx(hKey, lpszEntry, 0, REG_DWORD, (const BYTE*)&dwValue, sizeof(dwValue));
     ::RegCloseKey(hKey);
     return lResult == ERROR_SUCCESS;
 }
@@ -206,7 +209,7 @@ BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR
         HKEY hAppKey = GetAppRegistryKey();
         if (hAppKey == NULL)
             return FALSE;
-        lResult = ::RegDeleteKeyA(hAppKey, lpszSection);
+        lResult = ::RegDeleteKey(hAppKey, lpszSection);
         ::RegCloseKey(hAppKey);
         return lResult == ERROR_SUCCESS;
     }
@@ -214,9 +217,10 @@ BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR
     if (hKey == NULL)
         return FALSE;
     if (lpszValue == NULL)
-        lResult = ::RegDeleteValueA(hKey, lpszEntry);
+        lResult = ::RegDeleteValue(hKey, lpszEntry);
     else
-        lResult = ::RegSetValueExA(hKey, lpszEntry, 0, REG_SZ, (const BYTE*)lpszValue, lstrlenA(lpszValue) + 1);
+        lResult = ::RegSetValueEx(hKey, lpszEntry, 0, REG_SZ, (const BYTE*)lpszValue,
+                                   (lstrlen(lpszValue) + 1) * sizeof(TCHAR));
     ::RegCloseKey(hKey);
     return lResult == ERROR_SUCCESS;
 }

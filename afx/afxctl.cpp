@@ -3,17 +3,21 @@
 
 int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const
 {
-    int nLength = ::GetMenuStringA(m_hMenu, nIDItem, NULL, 0, nFlags);
-    int nResult = ::GetMenuStringA(m_hMenu, nIDItem, rString.GetBuffer(nLength + 1), nLength + 1, nFlags);
+    int nLength = ::GetMenuString(m_hMenu, nIDItem, NULL, 0, nFlags);
+    int nResult = ::GetMenuString(m_hMenu, nIDItem, rString.GetBuffer(nLength + 1), nLength + 1, nFlags);
     rString.ReleaseBuffer();
     return nResult;
 }
 
-static void InitToolInfo(TOOLINFOA& ti, HWND hWnd, UINT_PTR nIDTool)
+static void InitToolInfo(TOOLINFO& ti, HWND hWnd, UINT_PTR nIDTool)
 {
     ZeroMemory(&ti, sizeof(ti));
     // The version 2 size is understood by every comctl32 that has tooltips.
+#ifdef UNICODE
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+#else
     ti.cbSize = TTTOOLINFOA_V2_SIZE;
+#endif
     ti.hwnd = hWnd;
     ti.uId = nIDTool;
 }
@@ -22,7 +26,7 @@ BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)
 {
     INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_WIN95_CLASSES };
     ::InitCommonControlsEx(&icc);
-    HWND hWnd = ::CreateWindowExA(0, TOOLTIPS_CLASSA, NULL, WS_POPUP | dwStyle,
+    HWND hWnd = ::CreateWindowEx(0, TOOLTIPS_CLASS, NULL, WS_POPUP | dwStyle,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                   pParentWnd != NULL ? pParentWnd->m_hWnd : NULL, NULL, AfxGetInstanceHandle(), NULL);
     // Subclassed, so that the object lets go when the owner destroys the tooltip with itself.
@@ -31,26 +35,27 @@ BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)
 
 BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, LPCRECT lpRectTool, UINT_PTR nIDTool)
 {
-    TOOLINFOA ti;
+    TOOLINFO ti;
     InitToolInfo(ti, pWnd->m_hWnd, nIDTool);
     if (lpRectTool != NULL)
         ti.rect = *lpRectTool;
     else
         ::GetClientRect(pWnd->m_hWnd, &ti.rect);
     ti.hinst = AfxGetResourceHandle();
-    ti.lpszText = (LPSTR)lpszText;
-    return (BOOL)::SendMessageA(m_hWnd, TTM_ADDTOOLA, 0, (LPARAM)&ti);
+    ti.lpszText = (LPTSTR)lpszText;
+    return (BOOL)::SendMessage(m_hWnd, TTM_ADDTOOL, 0, (LPARAM)&ti);
 }
 
 void CToolTipCtrl::UpdateTipText(LPCTSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
 {
-    TOOLINFOA ti;
+    TOOLINFO ti;
     InitToolInfo(ti, pWnd->m_hWnd, nIDTool);
     ti.hinst = AfxGetResourceHandle();
-    ti.lpszText = (LPSTR)lpszText;
-    ::SendMessageA(m_hWnd, TTM_UPDATETIPTEXTA, 0, (LPARAM)&ti);
+    ti.lpszText = (LPTSTR)lpszText;
+    ::SendMessage(m_hWnd, TTM_UPDATETIPTEXT, 0, (LPARAM)&ti);
 }
 
+#ifndef UNICODE
 void CToolTipCtrl::UpdateTipText(LPCWSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
 {
     TOOLINFOW ti;
@@ -62,14 +67,15 @@ void CToolTipCtrl::UpdateTipText(LPCWSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
     ti.lpszText = (LPWSTR)lpszText;
     ::SendMessageW(m_hWnd, TTM_UPDATETIPTEXTW, 0, (LPARAM)&ti);
 }
+#endif
 
 void CToolTipCtrl::GetText(CString& str, CWnd* pWnd, UINT_PTR nIDTool) const
 {
-    // TTM_GETTEXT has no size argument; 1024 bytes is what the control itself keeps at most.
-    TOOLINFOA ti;
+    // TTM_GETTEXT has no size argument; 1024 characters is what the control itself keeps at most.
+    TOOLINFO ti;
     InitToolInfo(ti, pWnd->m_hWnd, nIDTool);
     ti.lpszText = str.GetBuffer(1024);
     ti.lpszText[0] = '\0';
-    ::SendMessageA(m_hWnd, TTM_GETTEXTA, 0, (LPARAM)&ti);
+    ::SendMessage(m_hWnd, TTM_GETTEXT, 0, (LPARAM)&ti);
     str.ReleaseBuffer();
 }

@@ -28,7 +28,7 @@ CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
 }
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_lpszTemplateName(MAKEINTRESOURCEA(nIDTemplate)), m_pParentWnd(pParentWnd), m_bContinueModal(FALSE), m_nModalResult(-1)
+    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_pParentWnd(pParentWnd), m_bContinueModal(FALSE), m_nModalResult(-1)
 {
 }
 
@@ -43,7 +43,7 @@ HWND AfxGetSafeOwner(CWnd* pParent, const CWnd* pSelf)
     HWND hWnd = pParent != NULL ? pParent->m_hWnd : NULL;
     if (hWnd == NULL && AfxGetApp() != NULL && AfxGetApp()->m_pMainWnd != NULL && AfxGetApp()->m_pMainWnd != pSelf)
         hWnd = AfxGetApp()->m_pMainWnd->m_hWnd;
-    while (hWnd != NULL && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
+    while (hWnd != NULL && (::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD))
         hWnd = ::GetParent(hWnd);
     if (pParent == NULL && hWnd != NULL)
         hWnd = ::GetLastActivePopup(hWnd);
@@ -65,7 +65,7 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
 INT_PTR CDialog::DoModal()
 {
     HINSTANCE hInst = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
-    HRSRC hResource = ::FindResourceA(hInst, m_lpszTemplateName, RT_DIALOG);
+    HRSRC hResource = ::FindResource(hInst, m_lpszTemplateName, RT_DIALOG);
     HGLOBAL hTemplate = hResource != NULL ? ::LoadResource(hInst, hResource) : NULL;
     LPCDLGTEMPLATE lpTemplate = hTemplate != NULL ? (LPCDLGTEMPLATE)::LockResource(hTemplate) : NULL;
     if (lpTemplate == NULL)
@@ -82,7 +82,7 @@ INT_PTR CDialog::DoModal()
     m_bContinueModal = TRUE;
     m_nModalResult = -1;
     size_t nTempMark = AfxGetTempMark();
-    HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpTemplate, hWndOwner, AfxDlgProc, (LPARAM)this);
+    HWND hWnd = ::CreateDialogIndirectParam(hInst, lpTemplate, hWndOwner, AfxDlgProc, (LPARAM)this);
     if (hWnd != NULL && m_hWnd == hWnd && m_bContinueModal)
     {
         // A template without WS_VISIBLE is shown once the loop is first idle, as the class library does.
@@ -118,7 +118,7 @@ void CDialog::RunModalLoop(BOOL bShowOnIdle)
     MSG msg;
     while (m_bContinueModal)
     {
-        if (!::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE))
+        if (!::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE))
         {
             if (bShowOnIdle && m_hWnd != NULL)
                 bShowOnIdle = ShowNow();
@@ -126,7 +126,7 @@ void CDialog::RunModalLoop(BOOL bShowOnIdle)
             if (!m_bContinueModal)
                 break;
         }
-        if (!::GetMessageA(&msg, NULL, 0, 0))
+        if (!::GetMessage(&msg, NULL, 0, 0))
         {
             // WM_QUIT ends every loop: leave it in the queue for the outer ones.
             ::PostQuitMessage((int)msg.wParam);
@@ -138,7 +138,7 @@ void CDialog::RunModalLoop(BOOL bShowOnIdle)
         if (!AfxPreTranslateMessage(&msg))
         {
             ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            ::DispatchMessage(&msg);
         }
     }
 }
@@ -149,7 +149,7 @@ void CDialog::EndDialog(int nResult)
     m_bContinueModal = FALSE;
     // Wakes the loop if it is waiting for a message.
     if (m_hWnd != NULL)
-        ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
+        ::PostMessage(m_hWnd, WM_NULL, 0, 0);
 }
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -162,7 +162,7 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
-    return m_hWnd != NULL && ::IsDialogMessageA(m_hWnd, pMsg);
+    return m_hWnd != NULL && ::IsDialogMessage(m_hWnd, pMsg);
 }
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)

@@ -17,13 +17,13 @@ BOOL CGdiObject::DeleteObject()
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource)
 {
-    return LoadBitmap(MAKEINTRESOURCEA(nIDResource));
+    return LoadBitmap(MAKEINTRESOURCE(nIDResource));
 }
 
 BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName)
 {
     HINSTANCE hInst = AfxFindResourceHandle(lpszResourceName, RT_BITMAP);
-    return Attach(::LoadBitmapA(hInst, lpszResourceName));
+    return Attach(::LoadBitmap(hInst, lpszResourceName));
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
@@ -41,7 +41,7 @@ BOOL CDC::CreateCompatibleDC(CDC* pDC)
 
 BOOL CDC::CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData)
 {
-    if (!Attach(::CreateDCA(lpszDriverName, lpszDeviceName, lpszOutput, (const DEVMODEA*)lpInitData)))
+    if (!Attach(::CreateDC(lpszDriverName, lpszDeviceName, lpszOutput, (const DEVMODE*)lpInitData)))
         return FALSE;
     m_bOwned = TRUE;
     return TRUE;
@@ -57,14 +57,14 @@ BOOL CDC::DeleteDC()
 CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
 {
     SIZE size = { 0, 0 };
-    ::GetTextExtentPoint32A(m_hDC, lpszString, nCount, &size);
+    ::GetTextExtentPoint32(m_hDC, lpszString, nCount, &size);
     return size;
 }
 
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
 {
     ::SetBkColor(m_hDC, clr);
-    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, lpRect, NULL, 0, NULL);
+    ::ExtTextOut(m_hDC, 0, 0, ETO_OPAQUE, lpRect, NULL, 0, NULL);
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)

@@ -22,7 +22,7 @@ CWnd* AfxGetMainWnd()
 HINSTANCE AfxGetInstanceHandle()
 {
     HINSTANCE hInstance = AfxGetModuleState()->m_hCurrentInstanceHandle;
-    return hInstance != NULL ? hInstance : ::GetModuleHandleA(NULL);
+    return hInstance != NULL ? hInstance : ::GetModuleHandle(NULL);
 }
 
 HINSTANCE AfxGetResourceHandle()

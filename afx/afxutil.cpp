@@ -3,13 +3,13 @@
 #include "afxutil.h"
 #include "afxstate.h"
 
-#include <mbstring.h>
+#include <shlwapi.h>
 
 void AfxGetWindowLogFont(HWND hWnd, LOGFONT* pLogFont)
 {
-    HFONT hFont = (HFONT)::SendMessageA(hWnd, WM_GETFONT, 0, 0);
-    if (hFont == NULL || ::GetObjectA(hFont, sizeof(LOGFONT), pLogFont) == 0)
-        ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(LOGFONT), pLogFont);
+    HFONT hFont = (HFONT)::SendMessage(hWnd, WM_GETFONT, 0, 0);
+    if (hFont == NULL || ::GetObject(hFont, sizeof(LOGFONT), pLogFont) == 0)
+        ::GetObject(::GetStockObject(SYSTEM_FONT), sizeof(LOGFONT), pLogFont);
 }
 
 // Cursor 106 of winhlp32.exe is the hand that the help viewer showed over links, on systems whose
@@ -18,22 +18,22 @@ static const WORD HELP_VIEWER_HAND_CURSOR = 106;
 
 HCURSOR AfxLoadHandCursor()
 {
-    HCURSOR hCursor = ::LoadCursorA(NULL, IDC_HAND);
+    HCURSOR hCursor = ::LoadCursor(NULL, IDC_HAND);
     if (hCursor != NULL)
         return hCursor;
 
-    char szPath[MAX_PATH];
-    UINT nLength = ::GetWindowsDirectoryA(szPath, MAX_PATH);
-    static const char szFile[] = "\\winhlp32.exe";
-    if (nLength == 0 || nLength + sizeof(szFile) > MAX_PATH)
+    TCHAR szPath[MAX_PATH];
+    UINT nLength = ::GetWindowsDirectory(szPath, MAX_PATH);
+    static const TCHAR szFile[] = _T("\\winhlp32.exe");
+    if (nLength == 0 || nLength + sizeof(szFile) / sizeof(TCHAR) > MAX_PATH)
         return NULL;
-    lstrcatA(szPath, szFile);
+    lstrcat(szPath, szFile);
     // Only its resources are wanted: load it as data, running none of its code.
-    HMODULE hModule = ::LoadLibraryExA(szPath, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE hModule = ::LoadLibraryEx(szPath, NULL, LOAD_LIBRARY_AS_DATAFILE);
     if (hModule == NULL)
         return NULL;
     HCURSOR hResult = NULL;
-    hCursor = ::LoadCursorA(hModule, MAKEINTRESOURCEA(HELP_VIEWER_HAND_CURSOR));
+    hCursor = ::LoadCursor(hModule, MAKEINTRESOURCE(HELP_VIEWER_HAND_CURSOR));
     if (hCursor != NULL)
         hResult = (HCURSOR)::CopyIcon((HICON)hCursor);
     ::FreeLibrary(hModule);
@@ -42,21 +42,23 @@ HCURSOR AfxLoadHandCursor()
 
 CString AfxGetExecutableFolder()
 {
-    // Room for a long path; the last two bytes stay NUL whatever the call writes.
-    char szPath[MAX_PATH * 3];
+    // Room for a long path; the last two characters stay NUL whatever the call writes.
+    TCHAR szPath[MAX_PATH * 3];
     ZeroMemory(szPath, sizeof(szPath));
-    ::GetModuleFileNameA(AfxGetInstanceHandle(), szPath, sizeof(szPath) - 2);
-    unsigned char* pszBackslash = _mbsrchr((unsigned char*)szPath, '\\');
-    if (pszBackslash != NULL)
-        *pszBackslash = '\0';
+    ::GetModuleFileName(AfxGetInstanceHandle(), szPath, MAX_PATH * 3 - 2);
+    // The name after the last backslash, found by whole characters (a trail byte is no backslash).
+    LPTSTR pszName = ::PathFindFileName(szPath);
+    if (pszName > szPath && pszName[-1] == '\\')
+        pszName[-1] = '\0';
     return szPath;
 }
 
 // The window property that holds the procedure below UnicodeTextProc.
 static const char s_szBelowTextProc[] = "AfxUseUnicodeText.Below";
 
-// The procedures of the class library are ANSI, and a text message that passes them is converted
-// to the ANSI code page. Above them this procedure answers the text messages in Unicode, so that
+// The procedures below the framework's may be ANSI ones (the class library's in an ANSI build, the
+// window class's own for a window made with the ANSI calls), and a text message that passes them
+// is converted to the ANSI code page. Above them this procedure answers the text messages in Unicode, so that
 // SetWindowTextW and GetWindowTextW (of this or another process) see the exact text. WM_SETTEXT
 // still passes down first, for whatever the procedures below do with it; the exact text is stored
 // after it.

@@ -18,5 +18,6 @@ CString AfxGetExecutableFolder();
 // Makes the window answer its text messages in Unicode whatever the procedures of the class
 // library below do with them, so that a text set with SetWindowTextW is kept and read back exactly.
 // Call it on a subclassed window, before the first Unicode text; the window keeps it until it is
-// destroyed.
+// destroyed. A Unicode build needs it too where the window's own procedure is ANSI (a window made
+// with CreateWindowExA or an ANSI dialog template function).
 void AfxUseUnicodeText(HWND hWnd);

@@ -3,7 +3,7 @@
 #include "resource.h"
 
 // The address behind the link; the link's text names the author.
-static const char s_szAuthorMailURL[] = "mailto:ilse@marrow.example";
+static const TCHAR s_szAuthorMailURL[] = _T("mailto:ilse@marrow.example");
 
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX, NULL)
 {

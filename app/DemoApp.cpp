@@ -21,7 +21,7 @@ CDemoApp theApp;
 BOOL CDemoApp::InitInstance()
 {
     Enable3dControls();
-    SetRegistryKey("Harvindel");
+    SetRegistryKey(_T("Harvindel"));
 
     CDemoDlg dlg;
     m_pMainWnd = &dlg;

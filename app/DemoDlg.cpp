@@ -9,9 +9,9 @@
 namespace
 {
 // The name of the app command of every tip dialog; its text lives as long as the program.
-const char s_szAppCommandName[] = "WM_APP_COMMAND";
-const char s_szTipsFileName[] = "Tips.tip";
-const char s_szTipsResourceType[] = "TIPS";
+const TCHAR s_szAppCommandName[] = _T("WM_APP_COMMAND");
+const TCHAR s_szTipsFileName[] = _T("Tips.tip");
+const TCHAR s_szTipsResourceType[] = _T("TIPS");
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDemoDlg, CDialog)
@@ -27,8 +27,8 @@ END_MESSAGE_MAP()
 CDemoDlg::CDemoDlg(CWnd* pParent) : CDialog(IDD_DEMO_DIALOG, pParent)
 {
     // A shared icon from the module that holds it: never destroyed.
-    HINSTANCE hInst = AfxFindResourceHandle(MAKEINTRESOURCEA(IDR_MAINFRAME), RT_GROUP_ICON);
-    m_hIcon = ::LoadIconA(hInst, MAKEINTRESOURCEA(IDR_MAINFRAME));
+    HINSTANCE hInst = AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_GROUP_ICON);
+    m_hIcon = ::LoadIcon(hInst, MAKEINTRESOURCE(IDR_MAINFRAME));
 }
 
 void CDemoDlg::DoDataExchange(CDataExchange* pDX)

@@ -12,7 +12,7 @@ BOOL EndsWithBackslash(const CString& str)
     if (str.IsEmpty())
         return FALSE;
     LPCTSTR pszEnd = (LPCTSTR)str + str.GetLength();
-    LPCTSTR pszLast = ::CharPrevA(str, pszEnd);
+    LPCTSTR pszLast = ::CharPrev(str, pszEnd);
     return pszEnd - pszLast == 1 && *pszLast == '\\';
 }
 
@@ -38,7 +38,7 @@ const void* LockCustomResource(UINT nResourceId, LPCTSTR lpszResourceType, DWORD
     HINSTANCE hModule = AfxGetResourceHandle();
     if (hModule == NULL)
         return NULL;
-    HRSRC hResource = ::FindResourceA(hModule, MAKEINTRESOURCEA(LOWORD(nResourceId)), lpszResourceType);
+    HRSRC hResource = ::FindResource(hModule, MAKEINTRESOURCE(LOWORD(nResourceId)), lpszResourceType);
     if (hResource == NULL)
         return NULL;
     DWORD dwSize = ::SizeofResource(hModule, hResource);
@@ -62,7 +62,7 @@ int ExtractResourceToFile(UINT nResourceId, LPCTSTR lpszResourceType, LPCTSTR lp
         return 0;
 
     CString strPath = BuildPath(lpszFileName, lpszDirectory);
-    if (!bOverwrite && _access(strPath, 0) == 0)
+    if (!bOverwrite && _taccess(strPath, 0) == 0)
         return 0;
 
     // The resource is found before the file is created, so that a missing or empty resource
@@ -72,7 +72,7 @@ int ExtractResourceToFile(UINT nResourceId, LPCTSTR lpszResourceType, LPCTSTR lp
     if (pData == NULL)
         return 0;
 
-    HANDLE hFile = ::CreateFileA(strPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE hFile = ::CreateFile(strPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
     if (hFile == INVALID_HANDLE_VALUE)
         return 0;

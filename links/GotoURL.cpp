@@ -8,10 +8,12 @@
 // The command buffer holds first the key path of the open command, then the command line.
 static const int COMMAND_BUFFER_SIZE = 2 * MAX_PATH;
 
+#ifndef UNICODE
 static BOOL IsLeadUnit(char ch)
 {
     return ::IsDBCSLeadByte((BYTE)ch);
 }
+#endif
 
 static BOOL IsLeadUnit(WCHAR)
 {
@@ -55,12 +57,22 @@ static STRING QuoteArgument(const CHAR_TYPE* lpszArg)
     return strQuoted;
 }
 
+// The first sPlaceholder in the command, by whole characters; NULL when there is none.
+static LPTSTR FindPlaceholder(LPTSTR lpszCommand, LPCTSTR lpszPlaceholder)
+{
+#ifdef UNICODE
+    return wcsstr(lpszCommand, lpszPlaceholder);
+#else
+    return (LPTSTR)_mbsstr((unsigned char*)lpszCommand, (const unsigned char*)lpszPlaceholder);
+#endif
+}
+
 // Cuts the command line at its placeholder: "%1" in quotation marks, else a bare %1.
 static void CutAtPlaceholder(LPTSTR lpszCommand)
 {
-    unsigned char* pPlaceholder = _mbsstr((unsigned char*)lpszCommand, (const unsigned char*)"\"%1\"");
+    LPTSTR pPlaceholder = FindPlaceholder(lpszCommand, _T("\"%1\""));
     if (pPlaceholder == NULL)
-        pPlaceholder = _mbsstr((unsigned char*)lpszCommand, (const unsigned char*)"%1");
+        pPlaceholder = FindPlaceholder(lpszCommand, _T("%1"));
     if (pPlaceholder != NULL)
         *pPlaceholder = '\0';
 }
@@ -69,16 +81,17 @@ static void CutAtPlaceholder(LPTSTR lpszCommand)
 // there is none.
 static BOOL GetHtmOpenCommand(TCHAR (&szCommand)[COMMAND_BUFFER_SIZE])
 {
-    if (GetRegKey(HKEY_CLASSES_ROOT, ".htm", szCommand) != ERROR_SUCCESS)
+    if (GetRegKey(HKEY_CLASSES_ROOT, _T(".htm"), szCommand) != ERROR_SUCCESS)
         return FALSE;
-    // The type name is at most MAX_PATH - 1 bytes, so the key path always fits.
-    lstrcatA(szCommand, "\\shell\\open\\command");
+    // The type name is at most MAX_PATH - 1 characters, so the key path always fits.
+    lstrcat(szCommand, _T("\\shell\\open\\command"));
     if (GetRegKey(HKEY_CLASSES_ROOT, szCommand, szCommand) != ERROR_SUCCESS)
         return FALSE;
     CutAtPlaceholder(szCommand);
     return TRUE;
 }
 
+#ifndef UNICODE
 // Runs the command registered for ".htm" files with the target; nShellCode is the result whenever
 // no launch is attempted.
 static int RunHtmCommand(LPCTSTR lpszURL, int nShowCmd, int nShellCode)
@@ -132,6 +145,8 @@ static int LaunchURL(LPCTSTR lpszURL, int nShowCmd, LPCTSTR lpszVerb)
     return RunHtmCommand(lpszURL, nShowCmd, nShellCode);
 }
 
+#endif
+
 // The ".htm" command with a Unicode target: the command as WinExec would run it, started with
 // CreateProcessW; the result follows WinExec's (> 31 on success, else the error code).
 static int RunHtmCommandW(LPCWSTR lpszURL, int nShowCmd, int nShellCode)
@@ -140,10 +155,7 @@ static int RunHtmCommandW(LPCWSTR lpszURL, int nShowCmd, int nShellCode)
     if (!GetHtmOpenCommand(szCommand))
         return nShellCode;
 
-    WCHAR szWide[COMMAND_BUFFER_SIZE];
-    if (::MultiByteToWideChar(CP_ACP, 0, szCommand, -1, szWide, COMMAND_BUFFER_SIZE) == 0)
-        return nShellCode;
-    std::wstring strCommand(szWide);
+    std::wstring strCommand(CStringW(szCommand).GetString());
     strCommand += L' ';
     strCommand += QuoteArgument<std::wstring>(lpszURL);
     std::vector<WCHAR> buffer(strCommand.begin(), strCommand.end());
@@ -165,6 +177,7 @@ static int RunHtmCommandW(LPCWSTR lpszURL, int nShowCmd, int nShellCode)
     return 33;
 }
 
+#ifndef UNICODE
 static BOOL IsAscii(LPCWSTR lpsz)
 {
     for (; *lpsz != L'\0'; lpsz++)
@@ -183,6 +196,8 @@ static CString AsciiToAnsi(LPCWSTR lpsz)
     return str;
 }
 
+#endif
+
 static int LaunchURLW(LPCWSTR lpszURL, int nShowCmd, LPCWSTR lpszVerb)
 {
     if (lpszURL == NULL)
@@ -197,6 +212,31 @@ static int LaunchURLW(LPCWSTR lpszURL, int nShowCmd, LPCWSTR lpszVerb)
     return RunHtmCommandW(lpszURL, nShowCmd, nShellCode);
 }
 
+#ifdef UNICODE
+// The Unicode build has one launch: the generic forms are the Unicode ones.
+int GotoURLW(LPCWSTR lpszURL, int nShowCmd, BOOL bNewWindow)
+{
+    // Nothing to open counts as done.
+    if (lpszURL == NULL || *lpszURL == '\0')
+        return 36;
+    return LaunchURLW(lpszURL, nShowCmd, bNewWindow ? L"new" : L"open");
+}
+
+BOOL OpenURLW(LPCWSTR lpszURL, int nShowCmd)
+{
+    return LaunchURLW(lpszURL, nShowCmd, L"open") > 32;
+}
+
+int GotoURL(LPCTSTR lpszURL, int nShowCmd, BOOL bNewWindow)
+{
+    return GotoURLW(lpszURL, nShowCmd, bNewWindow);
+}
+
+BOOL OpenURL(LPCTSTR lpszURL, int nShowCmd)
+{
+    return OpenURLW(lpszURL, nShowCmd);
+}
+#else
 int GotoURLW(LPCWSTR lpszURL, int nShowCmd, BOOL bNewWindow)
 {
     if (lpszURL == NULL || IsAscii(lpszURL))
@@ -223,24 +263,25 @@ BOOL OpenURL(LPCTSTR lpszURL, int nShowCmd)
 {
     return LaunchURL(lpszURL, nShowCmd, "open") > 32;
 }
+#endif
 
 LONG GetRegKey(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPTSTR lpszData)
 {
     HKEY hKey = NULL;
-    LONG lResult = ::RegOpenKeyExA(hKeyRoot, lpszSubKey, 0, KEY_QUERY_VALUE, &hKey);
+    LONG lResult = ::RegOpenKeyEx(hKeyRoot, lpszSubKey, 0, KEY_QUERY_VALUE, &hKey);
     // Only now: the output may be the buffer that held the sub-key path.
     lpszData[0] = '\0';
     if (lResult != ERROR_SUCCESS)
         return lResult;
 
     // Zero-filled and cut at its end, so that a value stored without its zero still ends.
-    TCHAR szData[MAX_PATH] = "";
-    LONG cbData = MAX_PATH;
+    TCHAR szData[MAX_PATH] = _T("");
+    LONG cbData = sizeof(szData);
     lResult = ::RegQueryValue(hKey, NULL, szData, &cbData);
     if (lResult == ERROR_SUCCESS)
     {
         szData[MAX_PATH - 1] = '\0';
-        lstrcpyA(lpszData, szData);
+        lstrcpy(lpszData, szData);
     }
     ::RegCloseKey(hKey);
     return lResult;

@@ -13,11 +13,12 @@ int GotoURL(LPCTSTR lpszURL, int nShowCmd, BOOL bNewWindow);
 // The markup control's form: no empty-target check, always the verb "open"; TRUE when the final code is > 32.
 BOOL OpenURL(LPCTSTR lpszURL, int nShowCmd);
 
-// The same for a Unicode target: an ASCII target takes the ANSI path above; any other goes to the
-// shell with ShellExecuteW and, failing that, to the ".htm" command started with CreateProcessW.
+// The same for a Unicode target: the shell with ShellExecuteW and, failing that, the ".htm" command
+// started with CreateProcessW. In an ANSI build an ASCII target takes the ANSI path above; in a
+// Unicode build the forms above are these.
 int GotoURLW(LPCWSTR lpszURL, int nShowCmd, BOOL bNewWindow);
 BOOL OpenURLW(LPCWSTR lpszURL, int nShowCmd);
 
-// Reads the default value of hKeyRoot\lpszSubKey into lpszData (at least MAX_PATH bytes; may be the
+// Reads the default value of hKeyRoot\lpszSubKey into lpszData (at least MAX_PATH characters; may be the
 // same buffer as lpszSubKey). Result: ERROR_SUCCESS or the registry's error code (lpszData then empty).
 LONG GetRegKey(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPTSTR lpszData);

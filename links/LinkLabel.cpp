@@ -66,7 +66,7 @@ CLinkLabel::~CLinkLabel()
 void CLinkLabel::PreSubclassWindow()
 {
     // Clicks on a static control produce STN_CLICKED only with SS_NOTIFY; the link is a tab stop.
-    ::SetWindowLongA(m_hWnd, GWL_STYLE, (LONG)(GetStyle() | SS_NOTIFY | WS_TABSTOP));
+    ::SetWindowLong(m_hWnd, GWL_STYLE, (LONG)(GetStyle() | SS_NOTIFY | WS_TABSTOP));
 
     if (m_strURL.IsEmpty())
         GetWindowText(m_strURL);
@@ -80,7 +80,7 @@ void CLinkLabel::PreSubclassWindow()
         hFont = (HFONT)::GetStockObject(ANSI_VAR_FONT);
     LOGFONT lf;
     ZeroMemory(&lf, sizeof(lf));
-    ::GetObjectA(hFont, sizeof(lf), &lf);
+    ::GetObject(hFont, sizeof(lf), &lf);
     // A label attached a second time makes its fonts afresh rather than leaking the old ones.
     m_fontStandard.DeleteObject();
     m_fontUnderline.DeleteObject();
@@ -121,6 +121,10 @@ BOOL CLinkLabel::PreTranslateMessage(MSG* pMsg)
 
 void CLinkLabel::SetURL(CString strURL)
 {
+#ifdef UNICODE
+    // The build's text is Unicode: one way to set it.
+    SetURL((LPCWSTR)strURL);
+#else
     m_bUnicodeURL = FALSE;
     m_strURLW.clear();
     m_strURL = strURL;
@@ -129,20 +133,14 @@ void CLinkLabel::SetURL(CString strURL)
         FitWindowToText();
         m_wndToolTip.UpdateTipText(strURL, this, TOOL_ID);
     }
+#endif
 }
 
 void CLinkLabel::SetURL(LPCWSTR lpszURL)
 {
     m_strURLW = lpszURL != NULL ? lpszURL : L"";
     m_bUnicodeURL = TRUE;
-    m_strURL.Empty();
-    if (!m_strURLW.empty())
-    {
-        std::string strAnsi(m_strURLW.size() * 2 + 1, '\0');
-        int n = ::WideCharToMultiByte(CP_ACP, 0, m_strURLW.data(), (int)m_strURLW.size(), &strAnsi[0],
-                                      (int)strAnsi.size(), NULL, NULL);
-        m_strURL = CString(strAnsi.data(), n > 0 ? n : 0);
-    }
+    m_strURL = CString(m_strURLW.data(), (int)m_strURLW.size());
     if (::IsWindow(m_hWnd))
     {
         FitWindowToText();
@@ -154,10 +152,8 @@ std::wstring CLinkLabel::GetURLW() const
 {
     if (m_bUnicodeURL)
         return m_strURLW;
-    std::wstring str(m_strURL.GetLength() + 1, L'\0');
-    int n = ::MultiByteToWideChar(CP_ACP, 0, m_strURL, m_strURL.GetLength(), &str[0], (int)str.size());
-    str.resize(n > 0 ? n : 0);
-    return str;
+    CStringW strW(m_strURL);
+    return std::wstring(strW.GetString(), strW.GetLength());
 }
 
 void CLinkLabel::SetVisited(BOOL bVisited)
@@ -183,8 +179,11 @@ void CLinkLabel::SetLabelText(LPCTSTR lpszText)
 {
     if (lpszText == NULL)
         return;
+#ifdef UNICODE
+    AfxUseUnicodeText(m_hWnd);
+#endif
     // The old text is wiped while the window still has its old size.
-    SetWindowText("");
+    SetWindowText(_T(""));
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     SetWindowText(lpszText);
     FitWindowToText();

@@ -47,7 +47,7 @@ protected:
     BOOL m_bVisited;
     int m_nUnderline;
     BOOL m_bAdjustToFit;
-    CString m_strURL;           // the URL; in the ANSI code page when it was set as Unicode
+    CString m_strURL;           // the URL; in an ANSI build in the ANSI code page when it was set as Unicode
     std::wstring m_strURLW;     // the URL as set, when m_bUnicodeURL
     BOOL m_bUnicodeURL;
     CFont m_fontUnderline;

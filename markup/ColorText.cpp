@@ -149,7 +149,7 @@ const CColorSpec::NAMED_COLOR CColorSpec::m_aNamedColors[] =
 };
 const int CColorSpec::m_nNamedColors = sizeof(m_aNamedColors) / sizeof(m_aNamedColors[0]);
 
-CColorSpec::CColorSpec(LPCTSTR lpszColor)
+CColorSpec::CColorSpec(LPCSTR lpszColor)
 {
     Parse(lpszColor);
 }
@@ -159,7 +159,7 @@ CColorSpec::~CColorSpec()
 }
 
 // The first sign present decides the form: a comma, then "#", else a name.
-void CColorSpec::Parse(LPCTSTR lpszColor)
+void CColorSpec::Parse(LPCSTR lpszColor)
 {
     m_crColor = 0;
     if (lpszColor == NULL)
@@ -174,27 +174,27 @@ void CColorSpec::Parse(LPCTSTR lpszColor)
 }
 
 // "red,green,blue"; a missing blue is 0 and every component keeps its low 8 bits.
-void CColorSpec::ParseDecimal(LPCTSTR lpszColor)
+void CColorSpec::ParseDecimal(LPCSTR lpszColor)
 {
     int nRed = atoi(lpszColor);
-    LPCTSTR pszGreen = (LPCTSTR)_mbschr((const unsigned char*)lpszColor, ',') + 1;
+    LPCSTR pszGreen = (LPCSTR)_mbschr((const unsigned char*)lpszColor, ',') + 1;
     int nGreen = atoi(pszGreen);
-    LPCTSTR pszComma = (LPCTSTR)_mbschr((const unsigned char*)pszGreen, ',');
+    LPCSTR pszComma = (LPCSTR)_mbschr((const unsigned char*)pszGreen, ',');
     int nBlue = pszComma != NULL ? atoi(pszComma + 1) : 0;
     m_crColor = RGB(nRed & 0xFF, nGreen & 0xFF, nBlue & 0xFF);
 }
 
 // "#rrggbb", exactly 7 characters, "#" anywhere; each pair read as far as it has hex digits.
-void CColorSpec::ParseHex(LPCTSTR lpszColor)
+void CColorSpec::ParseHex(LPCSTR lpszColor)
 {
     if (lstrlenA(lpszColor) != 7)
         return;
-    LPCTSTR pszDigits = (LPCTSTR)_mbschr((const unsigned char*)lpszColor, '#') + 1;
+    LPCSTR pszDigits = (LPCSTR)_mbschr((const unsigned char*)lpszColor, '#') + 1;
     int nComponents[3] = { 0, 0, 0 };
     int nLength = lstrlenA(pszDigits);
     for (int i = 0; i < 3; i++)
     {
-        TCHAR szPair[3] = { 0, 0, 0 };
+        char szPair[3] = { 0, 0, 0 };
         for (int j = 0; j < 2 && 2 * i + j < nLength; j++)
             szPair[j] = pszDigits[2 * i + j];
         nComponents[i] = (int)(strtoul(szPair, NULL, 16) & 0xFF);
@@ -204,12 +204,12 @@ void CColorSpec::ParseHex(LPCTSTR lpszColor)
 
 // Every name begins with an ASCII letter, which only that letter in either case can match: the
 // names with another first letter are not compared.
-void CColorSpec::ParseName(LPCTSTR lpszColor)
+void CColorSpec::ParseName(LPCSTR lpszColor)
 {
-    TCHAR chFirst = (TCHAR)(lpszColor[0] | 0x20);
+    char chFirst = (char)(lpszColor[0] | 0x20);
     for (int i = 0; i < m_nNamedColors; i++)
     {
-        if ((TCHAR)(m_aNamedColors[i].pszName[0] | 0x20) != chFirst)
+        if ((char)(m_aNamedColors[i].pszName[0] | 0x20) != chFirst)
             continue;
         if (_mbsicmp((const unsigned char*)lpszColor, (const unsigned char*)m_aNamedColors[i].pszName) == 0)
         {

@@ -8,17 +8,17 @@
 class CColorSpec
 {
 public:
-    explicit CColorSpec(LPCTSTR lpszColor);
+    explicit CColorSpec(LPCSTR lpszColor);
     virtual ~CColorSpec();
 
     COLORREF GetColor() const { return m_crColor; }
-    void Parse(LPCTSTR lpszColor);
+    void Parse(LPCSTR lpszColor);
 
     // The 140 names in alphabetical order, and their colours.
     struct NAMED_COLOR
     {
         COLORREF crColor;
-        LPCTSTR pszName;
+        LPCSTR pszName;
     };
     static const NAMED_COLOR m_aNamedColors[];
     static const int m_nNamedColors;
@@ -26,7 +26,7 @@ public:
 protected:
     COLORREF m_crColor;
 
-    void ParseDecimal(LPCTSTR lpszColor);
-    void ParseHex(LPCTSTR lpszColor);
-    void ParseName(LPCTSTR lpszColor);
+    void ParseDecimal(LPCSTR lpszColor);
+    void ParseHex(LPCSTR lpszColor);
+    void ParseName(LPCSTR lpszColor);
 };

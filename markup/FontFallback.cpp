@@ -1,5 +1,6 @@
 // FontFallback.cpp: CFontFallback, a covering face per character chosen with the fonts' own glyph tables
 #include "FontFallback.h"
+#include "FontCoverage.h"
 #include "MarkupFonts.h"
 #include "Utf8Text.h"
 #include <usp10.h>
@@ -17,6 +18,26 @@ CFontFallback::CFontFallback(CMarkupFontCache& cache) : m_cache(cache)
 {
     m_hSelected = NULL;
     m_hFaceDC = ::CreateCompatibleDC(NULL);
+    for (int i = 0; m_apszFaces[i] != NULL; i++)
+        m_aFaces.push_back(m_apszFaces[i]);
+}
+
+// The installed face that covers the character, by its index among the faces (added when new);
+// FACE_UNKNOWN when there is none or no index is left for it.
+int CFontFallback::CoveringFace(DWORD dwCode, const FONT_STATE& state)
+{
+    const WCHAR* pszFace = CFontCoverage::FindFace(dwCode, state.lf.lfFaceName);
+    if (pszFace == NULL)
+        return FACE_UNKNOWN;
+    for (int i = 0; i < FaceCount(); i++)
+    {
+        if (m_aFaces[i] == pszFace)
+            return i;
+    }
+    if (FaceCount() >= MAX_FACES)
+        return FACE_UNKNOWN;
+    m_aFaces.push_back(pszFace);
+    return FaceCount() - 1;
 }
 
 CFontFallback::~CFontFallback()
@@ -207,7 +228,7 @@ LOGFONTW CFontFallback::FaceLogFont(const FONT_STATE& state, int nFace) const
     LOGFONTW lf = state.lf;
     lf.lfCharSet = DEFAULT_CHARSET;
     ZeroMemory(lf.lfFaceName, sizeof(lf.lfFaceName));
-    lstrcpynW(lf.lfFaceName, m_apszFaces[nFace], LF_FACESIZE);
+    lstrcpynW(lf.lfFaceName, m_aFaces[nFace].c_str(), LF_FACESIZE);
     return lf;
 }
 
@@ -244,7 +265,10 @@ int CFontFallback::Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUni
     int nChoice = FACE_SELECTED;
     if (state.bCovers && !IsAnsiCharacter(pszUnits, nUnits) && !HasGlyph(hDC, pszUnits, nUnits))
     {
-        for (int nFace = 0; m_apszFaces[nFace] != NULL; nFace++)
+        int nCovering = CoveringFace(dwCode, state);
+        if (nCovering >= 0 && FaceCovers(nCovering, dwCode, pszUnits, nUnits))
+            nChoice = nCovering;
+        for (int nFace = 0; nChoice == FACE_SELECTED && nFace < FaceCount(); nFace++)
         {
             if (FaceCovers(nFace, dwCode, pszUnits, nUnits))
             {
@@ -265,7 +289,7 @@ int CFontFallback::Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUni
 int CFontFallback::FirstFaceWithGlyphTables()
 {
     FONT_STATE& state = m_states.back();
-    for (int nFace = 0; m_apszFaces[nFace] != NULL; nFace++)
+    for (int nFace = 0; nFace < FaceCount(); nFace++)
     {
         HFONT hFont = FaceFont(state, nFace);
         HDC hMeasureDC = hFont != NULL ? MeasureDC(hFont) : NULL;
@@ -341,7 +365,7 @@ void CFontFallback::Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& 
             continue;
         }
         // The faces in order of preference: the last word's, then the list's.
-        for (int nTry = -1; m_apszFaces[nTry + 1] != NULL; nTry++)
+        for (int nTry = -1; nTry + 1 < FaceCount(); nTry++)
         {
             int nFace = nTry < 0 ? nWordFace : nTry;
             if (nFace == FACE_SELECTED)

@@ -63,7 +63,8 @@ public:
     // divide by zero at such sizes, and a glyph of a pixel or two shows nothing anyway.
     enum { MIN_COVERED_SIZE = 4 };
 
-    // The face names tried, in order, ending with NULL.
+    // The face names tried after the installed face that covers a character, in order, ending
+    // with NULL.
     static const WCHAR* const m_apszFaces[];
     static const SHAPE_CONTEXT s_noContext;
     // TRUE when the text holds a character of a script that is shaped, or right-to-left text.
@@ -102,7 +103,10 @@ protected:
     };
     enum { MAX_SHAPING_CACHES = 16 };
 
+    enum { MAX_FACES = 32 };           // a face is a bit of a coverage mask
+
     CMarkupFontCache& m_cache;         // where the face fonts are kept
+    std::vector<std::wstring> m_aFaces;  // m_apszFaces, then the covering faces met, by index
     std::vector<SHAPING_CACHE> m_aShapingCaches;  // the most recently used last
     std::vector<FONT_STATE> m_states;  // the most recently used last
     HFONT m_hSelected;                 // the selected font of the text being split
@@ -118,6 +122,8 @@ protected:
     void Split(HDC hDC, const WCHAR* psz, int n, std::vector<PIECE>& aPieces);
     int Choose(HDC hDC, DWORD dwCode, const WCHAR* pszUnits, int nUnits);
     LOGFONTW FaceLogFont(const FONT_STATE& state, int nFace) const;
+    int FaceCount() const { return (int)m_aFaces.size(); }
+    int CoveringFace(DWORD dwCode, const FONT_STATE& state);
     HFONT FaceFont(FONT_STATE& state, int nFace);
     int FaceAscent(FONT_STATE& state, int nFace);
     BOOL FaceCovers(int nFace, DWORD dwCode, const WCHAR* pszUnits, int nUnits);

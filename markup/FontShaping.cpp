@@ -3,6 +3,7 @@
 #include "FontFallback.h"
 #include "MarkupFonts.h"
 #include "TextBidi.h"
+#include "Utf8Text.h"
 #include <algorithm>
 #include <cstring>
 
@@ -200,9 +201,20 @@ void CFontFallback::ShapeInFont(HDC hDC, const SHAPE_RANGE& range, SCRIPT_ANALYS
         if (ShapeInFace(hDC, nFace, range, sa, item, bMissing) && (!bMissing || (found->second & BEST_EFFORT)))
             return;
     }
+    // The selected font, the installed face that covers the item's first letter (its first
+    // character beyond ASCII: spaces and punctuation go with the script item after them), then the others.
+    const WCHAR* p = range.psz + range.nBefore;
+    const WCHAR* pEnd = range.psz + range.nLength - range.nAfter;
+    DWORD dwFirst = 0;
+    while (p < pEnd && dwFirst < 0x80)
+        dwFirst = DecodeUtf16(p, pEnd);
+    int nCovering = dwFirst >= 0x80 ? CoveringFace(dwFirst, state) : (int)FACE_UNKNOWN;
     int nBest = FACE_UNKNOWN;
-    for (int nFace = FACE_SELECTED; nFace < 0 || m_apszFaces[nFace] != NULL; nFace++)
+    for (int nTry = -2; nTry < FaceCount(); nTry++)
     {
+        int nFace = nTry == -2 ? (int)FACE_SELECTED : nTry == -1 ? nCovering : nTry;
+        if (nFace == FACE_UNKNOWN || (nTry >= 0 && nFace == nCovering))
+            continue;
         SHAPED_ITEM candidate;
         BOOL bMissing = FALSE;
         if (!ShapeInFace(hDC, nFace, range, sa, candidate, bMissing))

@@ -5,7 +5,7 @@
 
 namespace
 {
-HRESULT ReturnUtf8(const CString& strUtf8, BSTR* pszResult)
+HRESULT ReturnUtf8(const CStringA& strUtf8, BSTR* pszResult)
 {
     return CAccessibleControl::ReturnString(Utf8ToUtf16(strUtf8, strUtf8.GetLength()).c_str(), pszResult);
 }
@@ -47,7 +47,7 @@ public:
         // The read texts are UTF-8; the reader gets them as the exact UTF-16 text.
         if (nChild == CHILDID_SELF)
             return ReturnUtf8(m_pControl->GetReadText(), pszName);
-        CString strText = m_pControl->GetLink(nChild - 1)->strText;
+        CStringA strText = m_pControl->GetLink(nChild - 1)->strText;
         strText.TrimLeft();
         strText.TrimRight();
         return ReturnUtf8(strText, pszName);
@@ -59,7 +59,7 @@ public:
         if (FAILED(hr) || nChild == CHILDID_SELF)
             return FAILED(hr) ? hr : CAccessibleControl::get_accValue(varChild, pszValue);
         // The HREF keeps the quotes it was written with; the reader gets the target alone.
-        CString strTarget = m_pControl->GetLink(nChild - 1)->strTarget;
+        CStringA strTarget = m_pControl->GetLink(nChild - 1)->strTarget;
         if (strTarget.GetLength() >= 2 && strTarget[0] == '"' && strTarget[strTarget.GetLength() - 1] == '"')
             strTarget = strTarget.Mid(1, strTarget.GetLength() - 2);
         return ReturnUtf8(strTarget, pszValue);

@@ -42,8 +42,8 @@ enum { UNIT_BREAK = 1, UNIT_LINE_FEED = 2, UNIT_RTL_PARAGRAPH = 4, UNIT_CLUSTER_
 // A link as a reader reads it: its target, its text, and where its lines are.
 struct MARKUP_LINK
 {
-    CString strTarget;          // the HREF as written (UTF-8), as a click passes it to GotoLink
-    CString strText;            // its text as read (tags removed, entities decoded)
+    CStringA strTarget;          // the HREF as written (UTF-8), as a click passes it to GotoLink
+    CStringA strText;            // its text as read (tags removed, entities decoded)
     std::vector<RECT> aRects;   // its lines in client coordinates, runs side by side merged
 };
 
@@ -56,12 +56,12 @@ public:
     std::vector<BYTE> m_abFlags;         // UNIT_ flags, one per unit
     std::vector<BYTE> m_abLevels;        // the bidirectional level of every unit; empty when all are 0
     std::deque<MARKUP_LINK> m_aLinks;    // in the order of the text (aRects empty here)
-    CString m_strReadText;               // the whole text as read (UTF-8)
+    CStringA m_strReadText;               // the whole text as read (UTF-8)
     int m_nLastUnsafeRun;                // the last run followed by a rule that moves up or reaches far, -1
 
     CMarkupDocument() : m_nLastUnsafeRun(-1) {}
     // Parses the pass text (UTF-8, entities replaced) with the base font.
-    void Parse(const CString& strPassText, const LOGFONTW& lfBase);
+    void Parse(const CStringA& strPassText, const LOGFONTW& lfBase);
     // Forgets everything, giving the memory back.
     void Clear();
     // A paragraph ends after a line feed (a typed one, BR or HR).

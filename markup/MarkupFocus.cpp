@@ -127,7 +127,7 @@ LRESULT CMarkupStatic::OnSetText(WPARAM /*wParam*/, LPARAM /*lParam*/)
     ForgetText();
     m_nFocusLink = 0;
     m_bOnLink = FALSE;
-    m_aVisitedTargets.RemoveAll();
+    m_aVisitedTargets.clear();
     Invalidate(TRUE);
     return lResult;
 }

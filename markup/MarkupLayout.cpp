@@ -280,7 +280,9 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
         if (!bTooWide)
         {
             nWidth = Extent(run.nStyle, bPlain, nLineStart, nWordEnd - nLineStart, measure, nRunEnd);
-            bTooWide = nWidth >= nAvail;
+            // A word that goes on in the runs after this one fits only with its rest.
+            BOOL bContinues = nWordEnd == nRunEnd && !(flags[nRunEnd - 1] & UNIT_BREAK);
+            bTooWide = (long long)nWidth + (bContinues ? ContinuationWidth(run) : 0) >= nAvail;
         }
         BOOL bLineEmpty = e == nLineStart;
         BOOL bSpaces = std::all_of(units.begin() + e, units.begin() + nWordEnd, [](WCHAR ch) { return ch == L' '; });
@@ -314,6 +316,30 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
     if (!bMeasure)
         fit.nWidth = -1;
     return fit;
+}
+
+// The width of the rest of the word that the run's last word begins: the units of the runs after
+// it up to and with the next one after which a line may break.
+long long CMarkupLayout::ContinuationWidth(const MARKUP_RUN& run)
+{
+    const std::vector<MARKUP_RUN>& aRuns = m_pDoc->m_aRuns;
+    const std::vector<BYTE>& flags = m_pDoc->m_abFlags;
+    long long nWidth = 0;
+    for (size_t nRun = (&run - aRuns.data()) + 1; nRun < aRuns.size(); nRun++)
+    {
+        const MARKUP_RUN& next = aRuns[nRun];
+        if (aRuns[nRun - 1].bLineBreak || aRuns[nRun - 1].bRule || next.nDrops > 0)
+            break;
+        int nEnd = next.nStart;
+        while (nEnd < next.nStart + next.nUnits && !(flags[nEnd] & UNIT_BREAK))
+            nEnd++;
+        BOOL bBreak = nEnd < next.nStart + next.nUnits;
+        if (nEnd > next.nStart)
+            nWidth += MeasureUnits(next.nStyle, FALSE, next.nStart, nEnd - next.nStart);
+        if (bBreak || next.bTrailing)
+            break;
+    }
+    return nWidth;
 }
 
 // The end of the most clusters from the line's start that fit into nAvail (at least one), and its width.

@@ -6,7 +6,7 @@
 
 namespace
 {
-BOOL IsAscii(LPCTSTR psz)
+BOOL IsAscii(LPCSTR psz)
 {
     for (; *psz != '\0'; psz++)
     {
@@ -16,15 +16,24 @@ BOOL IsAscii(LPCTSTR psz)
     return TRUE;
 }
 
-// A UTF-8 text in the ANSI code page (characters it lacks become its default character).
-CString ToAnsi(const CString& strUtf8)
+// A UTF-8 text as the build's text: in an ANSI build in the ANSI code page (characters it lacks
+// become its default character).
+CString FromUtf8(LPCSTR pszUtf8)
 {
-    std::wstring str = Utf8ToUtf16(strUtf8, strUtf8.GetLength());
-    if (str.empty())
-        return CString();
-    std::vector<char> buffer(str.size() * 2 + 1);
-    int n = ::WideCharToMultiByte(CP_ACP, 0, str.data(), (int)str.size(), buffer.data(), (int)buffer.size(), NULL, NULL);
-    return CString(buffer.data(), n > 0 ? n : 0);
+    if (IsAscii(pszUtf8))
+        return CString(pszUtf8);
+    std::wstring str = Utf8ToUtf16(pszUtf8, lstrlenA(pszUtf8));
+    return CString(str.data(), (int)str.size());
+}
+
+// Command names compare without case, by whole characters.
+BOOL IsSameCommand(LPCTSTR pszName, LPCTSTR pszOther)
+{
+#ifdef UNICODE
+    return ::CompareStringOrdinal(pszName, -1, pszOther, -1, TRUE) == CSTR_EQUAL;
+#else
+    return _mbsicmp((const unsigned char*)pszName, (const unsigned char*)pszOther) == 0;
+#endif
 }
 }  // namespace
 
@@ -100,13 +109,13 @@ void CMarkupStatic::OnClicked()
     if (nLink < 0)
         return;
     // A copy: the link goes with the text, which the command may replace.
-    CString strTarget = m_doc.m_aLinks[nLink].strTarget;
+    CStringA strTarget = m_doc.m_aLinks[nLink].strTarget;
     GotoLink(strTarget, SW_SHOW);
 }
 
 // "APP:name" (also still in the quotes of its HREF) runs an app command; anything else is opened,
 // through the Unicode launch when the target (UTF-8) is not ASCII.
-BOOL CMarkupStatic::GotoLink(LPCTSTR lpszTarget, int nShowCmd)
+BOOL CMarkupStatic::GotoLink(LPCSTR lpszTarget, int nShowCmd)
 {
     MarkVisited(lpszTarget);
     const unsigned char* psz = (const unsigned char*)lpszTarget;
@@ -115,14 +124,14 @@ BOOL CMarkupStatic::GotoLink(LPCTSTR lpszTarget, int nShowCmd)
     if (_mbsnbicmp(psz, (const unsigned char*)"\"APP:", 5) == 0)
         return ExecuteAppCommand(lpszTarget + 5);
     if (IsAscii(lpszTarget))
-        return OpenURL(lpszTarget, nShowCmd);
+        return OpenURL(CString(lpszTarget), nShowCmd);
     return OpenURLW(Utf8ToUtf16(lpszTarget, lstrlenA(lpszTarget)).c_str(), nShowCmd);
 }
 
-// The command names of the table are ANSI texts: the name (UTF-8) is compared in that form.
-BOOL CMarkupStatic::ExecuteAppCommand(LPCTSTR lpszCommand)
+// The command names of the table are texts of the build: the name (UTF-8) is compared in that form.
+BOOL CMarkupStatic::ExecuteAppCommand(LPCSTR lpszCommand)
 {
-    CString strName = IsAscii(lpszCommand) ? CString(lpszCommand) : ToAnsi(lpszCommand);
+    CString strName = FromUtf8(lpszCommand);
     if (!strName.IsEmpty() && strName[0] == '"')
         strName = strName.Mid(1);
     if (!strName.IsEmpty() && strName[strName.GetLength() - 1] == '"')
@@ -133,12 +142,11 @@ BOOL CMarkupStatic::ExecuteAppCommand(LPCTSTR lpszCommand)
     for (int i = 0; i < m_nAppCommands; i++)
     {
         const APP_COMMAND& command = m_paAppCommands[i];
-        if (command.pszCommand == NULL ||
-            _mbsicmp((const unsigned char*)command.pszCommand, (const unsigned char*)(LPCTSTR)strName) != 0)
+        if (command.pszCommand == NULL || !IsSameCommand(command.pszCommand, strName))
             continue;
         if (command.hWnd == NULL || !::IsWindow(command.hWnd))
             continue;
-        ::SendMessageA(command.hWnd, command.uMessage, command.wParam, 0);
+        ::SendMessage(command.hWnd, command.uMessage, command.wParam, 0);
         return TRUE;
     }
     return FALSE;

@@ -95,7 +95,7 @@ int ReadInteger(LPCSTR psz)
 
 // The face name of a FACE value (UTF-8): its first LF_FACESIZE - 1 UTF-16 units, less the first
 // half of a surrogate pair that would be left at the cut.
-void SetFaceName(LOGFONTW& lf, const CString& strValue)
+void SetFaceName(LOGFONTW& lf, const CStringA& strValue)
 {
     ZeroMemory(lf.lfFaceName, sizeof(lf.lfFaceName));
     std::wstring strFace = Utf8ToUtf16(strValue, strValue.GetLength());
@@ -107,7 +107,7 @@ void SetFaceName(LOGFONTW& lf, const CString& strValue)
 
 // The next value in double quotes at or after nPos. FALSE with bEnd when no quote is left (the
 // scan ends); FALSE without bEnd when only an opening quote was found (the scan goes on after it).
-BOOL ReadQuotedValue(const CString& str, int& nPos, CString& strValue, BOOL& bEnd)
+BOOL ReadQuotedValue(const CStringA& str, int& nPos, CStringA& strValue, BOOL& bEnd)
 {
     bEnd = FALSE;
     int nOpen = str.Find('"', nPos);
@@ -127,7 +127,7 @@ BOOL ReadQuotedValue(const CString& str, int& nPos, CString& strValue, BOOL& bEn
 
 // The attribute scanner of FONT and HR: from nPos, skips spaces and words that are none of the
 // names (case ignored); the index of the name found, with nPos just after it, or -1.
-int FindAttribute(const CString& strAttributes, int& nPos, const LPCSTR* apszNames, int nNames)
+int FindAttribute(const CStringA& strAttributes, int& nPos, const LPCSTR* apszNames, int nNames)
 {
     int nLength = strAttributes.GetLength();
     while (nPos < nLength)
@@ -175,7 +175,7 @@ struct STYLE_EQUAL
 class CMarkupParser
 {
 public:
-    CMarkupParser(CMarkupDocument& doc, const CString& strText, const LOGFONTW& lfBase);
+    CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase);
     void Run();
 
 private:
@@ -192,10 +192,10 @@ private:
     };
 
     CMarkupDocument& m_doc;
-    const CString& m_strText;
+    const CStringA& m_strText;
     int m_nPos;              // the front: what is left to parse starts here
     FORMAT m_format;
-    CString m_strHref;       // target of the last A HREF
+    CStringA m_strHref;       // target of the last A HREF
     int m_nAnchors;          // A HREF tags so far
     int m_nReadAnchor;       // the anchor whose link the last link run joined
     int m_nLastStyle;        // style of the last run (the base font's before any)
@@ -223,7 +223,7 @@ private:
     static const char s_chNumeric = CMarkupStatic::NUMERIC_CODE;
 };
 
-CMarkupParser::CMarkupParser(CMarkupDocument& doc, const CString& strText, const LOGFONTW& lfBase)
+CMarkupParser::CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase)
     : m_doc(doc), m_strText(strText), m_nPos(0), m_nAnchors(0), m_nReadAnchor(0), m_nDrops(0),
       m_achFound{ 0, 0 }, m_anFound{ -1, -1 }
 {
@@ -246,7 +246,7 @@ void CMarkupParser::Run()
         if (!DoTag())
             DoTextRun();
     }
-    m_doc.m_strReadText = CString(m_strRead.data(), (int)m_strRead.size());
+    m_doc.m_strReadText = CStringA(m_strRead.data(), (int)m_strRead.size());
     m_doc.ResolveBreaks();
     m_doc.ResolveDirections();
 }
@@ -370,14 +370,14 @@ void CMarkupParser::DoFontTag(int nTagLength)
     static const LPCSTR s_aNames[ATTR_COUNT] = { "COLOR", "BGCOLOR", "FACE", "SIZE" };
 
     int nGreater = FindFromFront('>');
-    CString strAttributes(Front() + nTagLength, nGreater - nTagLength);
+    CStringA strAttributes(Front() + nTagLength, nGreater - nTagLength);
     m_nPos += nGreater + 1;
     FORMAT& f = m_format;
     int nPos = 0;
     int nAttr;
     while ((nAttr = FindAttribute(strAttributes, nPos, s_aNames, ATTR_COUNT)) >= 0)
     {
-        CString strValue;
+        CStringA strValue;
         BOOL bEnd;
         if (!ReadQuotedValue(strAttributes, nPos, strValue, bEnd))
         {
@@ -413,7 +413,7 @@ void CMarkupParser::DoFontTag(int nTagLength)
 void CMarkupParser::DoAnchorTag(int nTagLength)
 {
     int nGreater = FindFromFront('>');
-    m_strHref = CString(Front() + nTagLength, nGreater - nTagLength);
+    m_strHref = CStringA(Front() + nTagLength, nGreater - nTagLength);
     m_nPos += nGreater + 1;
     m_format.bInAnchor = TRUE;
     m_nAnchors++;
@@ -424,7 +424,7 @@ void CMarkupParser::DoRuleTag(int nTagLength)
 {
     static const LPCSTR s_aNames[] = { "SIZE" };
     int nGreater = FindFromFront('>');
-    CString strAttributes(Front() + nTagLength, nGreater - nTagLength + 1);
+    CStringA strAttributes(Front() + nTagLength, nGreater - nTagLength + 1);
     m_nPos += nGreater + 1;
     int nPos = 0;
     if (FindAttribute(strAttributes, nPos, s_aNames, 1) >= 0)
@@ -623,13 +623,13 @@ void CMarkupParser::ReadRun(const MARKUP_RUN& run, LPCSTR psz, int n, BOOL bLine
         m_doc.m_aLinks.back().strTarget = m_strHref;
         m_nReadAnchor = m_nAnchors;
     }
-    m_doc.m_aLinks.back().strText += CString(m_strRead.data() + nBefore, (int)(m_strRead.size() - nBefore));
+    m_doc.m_aLinks.back().strText += CStringA(m_strRead.data() + nBefore, (int)(m_strRead.size() - nBefore));
     // The space that a line break leaves at the end of its line is no part of the link's place.
     if (!bLineBreak)
         const_cast<MARKUP_RUN&>(run).nLink = (int)m_doc.m_aLinks.size() - 1;
 }
 
-void CMarkupDocument::Parse(const CString& strPassText, const LOGFONTW& lfBase)
+void CMarkupDocument::Parse(const CStringA& strPassText, const LOGFONTW& lfBase)
 {
     Clear();
     CMarkupParser parser(*this, strPassText, lfBase);

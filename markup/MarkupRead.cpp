@@ -1,22 +1,22 @@
 // MarkupRead.cpp: CMarkupStatic's links followed: visited targets, and following a link by its index
 #include "MarkupStatic.h"
 
-void CMarkupStatic::MarkVisited(LPCTSTR lpszTarget)
+void CMarkupStatic::MarkVisited(LPCSTR lpszTarget)
 {
-    for (int i = 0; i < m_aVisitedTargets.GetSize(); i++)
+    for (size_t i = 0; i < m_aVisitedTargets.size(); i++)
     {
         if (m_aVisitedTargets[i] == lpszTarget)
             return;
     }
-    m_aVisitedTargets.Add(lpszTarget);
+    m_aVisitedTargets.push_back(lpszTarget);
 }
 
 BOOL CMarkupStatic::IsLinkVisited(int nLink)
 {
     if (nLink < 0 || nLink >= GetLinkCount())
         return FALSE;
-    const CString& strTarget = m_doc.m_aLinks[nLink].strTarget;
-    for (int i = 0; i < m_aVisitedTargets.GetSize(); i++)
+    const CStringA& strTarget = m_doc.m_aLinks[nLink].strTarget;
+    for (size_t i = 0; i < m_aVisitedTargets.size(); i++)
     {
         if (m_aVisitedTargets[i] == strTarget)
             return TRUE;
@@ -29,6 +29,6 @@ BOOL CMarkupStatic::FollowLink(int nLink)
 {
     if (nLink < 0 || nLink >= GetLinkCount())
         return FALSE;
-    CString strTarget = m_doc.m_aLinks[nLink].strTarget;
+    CStringA strTarget = m_doc.m_aLinks[nLink].strTarget;
     return GotoLink(strTarget, SW_SHOW);
 }

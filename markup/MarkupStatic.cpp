@@ -72,7 +72,7 @@ CMarkupStatic::~CMarkupStatic()
 void CMarkupStatic::InitEntityCodes()
 {
     for (int i = 0; m_aEntities[i].pszName != NULL; i++)
-        m_aEntities[i].cCode = (TCHAR)(i + 2);
+        m_aEntities[i].cCode = (char)(i + 2);
 }
 
 void CMarkupStatic::ResetState()
@@ -96,7 +96,7 @@ void CMarkupStatic::PreSubclassWindow()
 {
     // SS_NOTIFY: clicks and the mouse come to the control. SS_NOPREFIX: an '&' of the text is no
     // dialog mnemonic (the static class would take the character after it as one).
-    ::SetWindowLongA(m_hWnd, GWL_STYLE, ::GetWindowLongA(m_hWnd, GWL_STYLE) | SS_NOTIFY | SS_NOPREFIX);
+    ::SetWindowLong(m_hWnd, GWL_STYLE, ::GetWindowLong(m_hWnd, GWL_STYLE) | SS_NOTIFY | SS_NOPREFIX);
     CStatic::PreSubclassWindow();
     m_bHasFocus = ::GetFocus() == m_hWnd;
 }
@@ -111,11 +111,20 @@ void CMarkupStatic::OnDestroy()
 void CMarkupStatic::SetWindowText(LPCTSTR lpszString)
 {
     ResetState();
+#ifdef UNICODE
+    AfxUseUnicodeText(m_hWnd);
+#endif
     CStatic::SetWindowText(lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     UpdateTabStop();
 }
 
+#ifdef UNICODE
+void CMarkupStatic::SetWindowText(LPCSTR lpszString)
+{
+    SetWindowText(lpszString != NULL ? (LPCTSTR)CString(lpszString) : NULL);
+}
+#else
 void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
 {
     ResetState();
@@ -124,6 +133,7 @@ void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     UpdateTabStop();
 }
+#endif
 
 // The window's font, or the stock system font when the window has none; m_lf once set. The face
 // name is zero-padded, so that descriptions compare as bytes.
@@ -136,15 +146,15 @@ void CMarkupStatic::GetBaseLogFont(LOGFONTW* pLogFont)
         AfxGetWindowLogFont(m_hWnd, &lf);
     ZeroMemory(pLogFont, sizeof(*pLogFont));
     memcpy(pLogFont, &lf, offsetof(LOGFONTW, lfFaceName));
-    ::MultiByteToWideChar(CP_ACP, 0, lf.lfFaceName, (int)strnlen(lf.lfFaceName, LF_FACESIZE), pLogFont->lfFaceName,
-                          LF_FACESIZE - 1);
+    CStringW strFace(lf.lfFaceName, (int)_tcsnlen(lf.lfFaceName, LF_FACESIZE));
+    lstrcpynW(pLogFont->lfFaceName, strFace, LF_FACESIZE);
 }
 
 // The window's text in UTF-8, its entities replaced. A window keeps its text as Unicode: an ANSI
 // text set through the ANSI calls reads back as the window converted it. It is read without a
 // message, which would pass the ANSI procedures of the class library and lose what the ANSI code
 // page cannot hold.
-CString CMarkupStatic::ReadPassText()
+CStringA CMarkupStatic::ReadPassText()
 {
     std::vector<WCHAR> buffer(::GetWindowTextLengthW(m_hWnd) + 2);
     int nLength;
@@ -156,7 +166,7 @@ CString CMarkupStatic::ReadPassText()
         buffer.resize(buffer.size() * 2);
     }
     std::string str = Utf16ToUtf8(buffer.data(), nLength > 0 ? nLength : 0);
-    return ReplaceEntities(CString(str.data(), (int)str.size()));
+    return ReplaceEntities(CStringA(str.data(), (int)str.size()));
 }
 
 // The window text parsed, again after every WM_SETTEXT and when the base font changed.
@@ -236,10 +246,10 @@ void CMarkupStatic::UpdateTabStop()
     DWORD dwStyle = GetStyle();
     DWORD dwWanted = nLinks > 0 ? (dwStyle | WS_TABSTOP) : (dwStyle & ~WS_TABSTOP);
     if (dwWanted != dwStyle)
-        ::SetWindowLongA(m_hWnd, GWL_STYLE, (LONG)dwWanted);
+        ::SetWindowLong(m_hWnd, GWL_STYLE, (LONG)dwWanted);
 }
 
-const CString& CMarkupStatic::GetReadText()
+const CStringA& CMarkupStatic::GetReadText()
 {
     return Document().m_strReadText;
 }
@@ -287,7 +297,7 @@ COLORREF CMarkupStatic::SetTextColor(COLORREF crColor)
 
 COLORREF CMarkupStatic::SetBkColor(LPCTSTR lpszColor)
 {
-    CColorSpec color(lpszColor);
+    CColorSpec color(lpszColor != NULL ? (LPCSTR)CStringA(lpszColor) : NULL);
     COLORREF crOld = m_crBackground;
     m_crBackground = color.GetColor();
     return crOld;
@@ -295,7 +305,7 @@ COLORREF CMarkupStatic::SetBkColor(LPCTSTR lpszColor)
 
 COLORREF CMarkupStatic::SetTextColor(LPCTSTR lpszColor)
 {
-    CColorSpec color(lpszColor);
+    CColorSpec color(lpszColor != NULL ? (LPCSTR)CStringA(lpszColor) : NULL);
     COLORREF crOld = m_crText;
     m_crText = color.GetColor();
     return crOld;

@@ -27,10 +27,16 @@ public:
     virtual ~CMarkupStatic();
 
     // Resets the colours, sets the window text and repaints at once. Hides CWnd::SetWindowText.
-    // The ANSI text is converted with the ANSI code page, as the window converts it.
+    // An ANSI text is converted with the ANSI code page, as the window converts it.
     void SetWindowText(LPCTSTR lpszString);
-    // The same for Unicode text, stored as the window's Unicode text.
+#ifdef UNICODE
+    // An ANSI text in a Unicode build: the same text as SetWindowText gives it in an ANSI build.
+    void SetWindowText(LPCSTR lpszString);
+#else
+    // The same for Unicode text, stored as the window's Unicode text. (In a Unicode build
+    // SetWindowText is this.)
     void SetWindowTextW(LPCWSTR lpszString);
+#endif
 
     // Each returns the colour in force before the call; none repaints.
     virtual COLORREF SetBkColor(LPCTSTR lpszColor);
@@ -45,8 +51,8 @@ public:
 
     // A link: all runs between an A HREF and its end.
     typedef MARKUP_LINK LINK;
-    // The text as a reader reads it, and the links with the rectangles of their lines.
-    const CString& GetReadText();
+    // The text as a reader reads it (UTF-8), and the links with the rectangles of their lines.
+    const CStringA& GetReadText();
     int GetLinkCount();
     const LINK* GetLink(int nLink);
     // The link that has the keyboard focus (or gets it with the control); -1 without links.
@@ -62,8 +68,8 @@ protected:
     // One row of the entity table shared by all controls.
     struct ENTITY
     {
-        LPCTSTR pszName;  // as written in the markup, "&amp;" ... ; NULL ends the table
-        TCHAR cCode;      // placeholder code following the marker byte
+        LPCSTR pszName;  // as written in the markup, "&amp;" ... ; NULL ends the table
+        char cCode;      // placeholder code following the marker byte
         WCHAR wcChar;     // the character drawn
     };
     static ENTITY m_aEntities[];
@@ -87,7 +93,7 @@ protected:
     CMarkupLayout m_layout;      // the layout of m_doc for the window (not for a print of another resolution)
     BOOL m_bLinkRectsValid;      // the links of m_doc hold the rectangles of m_layout
     int m_nFocusLink;            // index of the focused link; 0 after a new text
-    CStringArray m_aVisitedTargets;  // targets followed since the text was set
+    std::vector<CStringA> m_aVisitedTargets;  // targets (UTF-8) followed since the text was set
     CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
     BOOL m_bHasFocus;            // the window has the keyboard focus
 
@@ -97,7 +103,7 @@ protected:
     void ResetState();
     void InitEntityCodes();
     void GetBaseLogFont(LOGFONTW* pLogFont);
-    CString ReadPassText();
+    CStringA ReadPassText();
     void ForgetText();
 
     // The document and the layout
@@ -117,18 +123,18 @@ protected:
     static BOOL IsRuleOutside(const RECT& rcClient, int nWidth, int y);
 
     // Entities (MarkupWords.cpp)
-    static WCHAR DecodeEntity(TCHAR cCode);
-    static CString ReplaceEntities(const CString& strText);
-    static const ENTITY* FindEntityAt(LPCTSTR psz, int nLength);
-    static int ReadNumericReference(LPCTSTR psz, int nLength, DWORD& dwCode);
+    static WCHAR DecodeEntity(char cCode);
+    static CStringA ReplaceEntities(const CStringA& strText);
+    static const ENTITY* FindEntityAt(LPCSTR psz, int nLength);
+    static int ReadNumericReference(LPCSTR psz, int nLength, DWORD& dwCode);
     static void AppendCharacterReference(std::string& strResult, DWORD dwCode);
 
     // Links (MarkupLinks.cpp)
     int FindLinkAt(POINT ptScreen);
     void SetHoverLink(int nLink);
-    BOOL GotoLink(LPCTSTR lpszTarget, int nShowCmd);
-    BOOL ExecuteAppCommand(LPCTSTR lpszCommand);
-    void MarkVisited(LPCTSTR lpszTarget);
+    BOOL GotoLink(LPCSTR lpszTarget, int nShowCmd);
+    BOOL ExecuteAppCommand(LPCSTR lpszCommand);
+    void MarkVisited(LPCSTR lpszTarget);
 
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnPaint();

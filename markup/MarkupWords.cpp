@@ -25,12 +25,12 @@ CMarkupStatic::ENTITY CMarkupStatic::m_aEntities[] =
 
 namespace
 {
-inline BOOL IsDigit(TCHAR ch, BOOL bHex)
+inline BOOL IsDigit(char ch, BOOL bHex)
 {
     return (ch >= '0' && ch <= '9') || (bHex && ((ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F')));
 }
 
-inline int DigitValue(TCHAR ch)
+inline int DigitValue(char ch)
 {
     return ch <= '9' ? ch - '0' : (ch | 0x20) - 'a' + 10;
 }
@@ -38,7 +38,7 @@ inline int DigitValue(TCHAR ch)
 
 // "&#NNNN;" or "&#xHHHH;" at psz: its length and code point, or 0 when it is not one that names a
 // character (no digits, no ';', above U+10FFFF, a surrogate or U+0000): such text stays as typed.
-int CMarkupStatic::ReadNumericReference(LPCTSTR psz, int nLength, DWORD& dwCode)
+int CMarkupStatic::ReadNumericReference(LPCSTR psz, int nLength, DWORD& dwCode)
 {
     if (nLength < 4 || psz[0] != '&' || psz[1] != '#')
         return 0;
@@ -73,10 +73,10 @@ void CMarkupStatic::AppendCharacterReference(std::string& strResult, DWORD dwCod
         AppendUtf8(strResult, dwCode);
         return;
     }
-    strResult += (TCHAR)ENTITY_MARKER;
-    strResult += (TCHAR)NUMERIC_CODE;
-    strResult += (TCHAR)(0x80 | (dwCode >> 6));
-    strResult += (TCHAR)(0x80 | (dwCode & 0x3F));
+    strResult += (char)ENTITY_MARKER;
+    strResult += (char)NUMERIC_CODE;
+    strResult += (char)(0x80 | (dwCode >> 6));
+    strResult += (char)(0x80 | (dwCode & 0x3F));
 }
 
 // Every named entity becomes the marker byte and its code, so that no entity can form a tag, and
@@ -84,10 +84,10 @@ void CMarkupStatic::AppendCharacterReference(std::string& strResult, DWORD dwCod
 // the first ';' with letters between, so no two occurrences can overlap, and no placeholder can
 // become part of a name. That gives the result of replacing the names one after another in the
 // table's order. The text is UTF-8; every byte of a name or reference is ASCII.
-CString CMarkupStatic::ReplaceEntities(const CString& strText)
+CStringA CMarkupStatic::ReplaceEntities(const CStringA& strText)
 {
     const int nLength = strText.GetLength();
-    LPCTSTR pszText = strText;
+    LPCSTR pszText = strText;
     int nAmpersand = strText.Find('&');
     if (nAmpersand < 0)
         return strText;
@@ -104,7 +104,7 @@ CString CMarkupStatic::ReplaceEntities(const CString& strText)
             strResult.append(pszText + nStart, nAmpersand - nStart);
             if (pEntity != NULL)
             {
-                strResult += (TCHAR)ENTITY_MARKER;
+                strResult += (char)ENTITY_MARKER;
                 strResult += pEntity->cCode;
                 nStart = nAmpersand + lstrlenA(pEntity->pszName);
             }
@@ -117,11 +117,11 @@ CString CMarkupStatic::ReplaceEntities(const CString& strText)
         nAmpersand = strText.Find('&', nStart > nAmpersand ? nStart : nAmpersand + 1);
     }
     strResult.append(pszText + nStart, nLength - nStart);
-    return CString(strResult.data(), (int)strResult.size());
+    return CStringA(strResult.data(), (int)strResult.size());
 }
 
 // The entity whose name the text begins with (case counts), or NULL.
-const CMarkupStatic::ENTITY* CMarkupStatic::FindEntityAt(LPCTSTR psz, int nLength)
+const CMarkupStatic::ENTITY* CMarkupStatic::FindEntityAt(LPCSTR psz, int nLength)
 {
     for (int i = 0; m_aEntities[i].pszName != NULL; i++)
     {
@@ -132,7 +132,7 @@ const CMarkupStatic::ENTITY* CMarkupStatic::FindEntityAt(LPCTSTR psz, int nLengt
     return NULL;
 }
 
-WCHAR CMarkupStatic::DecodeEntity(TCHAR cCode)
+WCHAR CMarkupStatic::DecodeEntity(char cCode)
 {
     for (int i = 0; m_aEntities[i].pszName != NULL; i++)
     {

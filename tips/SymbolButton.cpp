@@ -15,7 +15,7 @@ CSymbolButton::CSymbolButton()
     m_lf.lfWeight = FW_NORMAL;
     m_lf.lfCharSet = DEFAULT_CHARSET;
     m_lf.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynA(m_lf.lfFaceName, "WingDings", LF_FACESIZE);
+    lstrcpyn(m_lf.lfFaceName, _T("WingDings"), LF_FACESIZE);
 }
 
 CSymbolButton::~CSymbolButton()
@@ -36,7 +36,7 @@ void CSymbolButton::SetSymbolFont(int nPointSize, LPCTSTR lpszFaceName, UINT nSy
     // A face name longer than the field is cut to the field's 31 characters.
     m_lf.lfFaceName[0] = '\0';
     if (lpszFaceName != NULL)
-        lstrcpynA(m_lf.lfFaceName, lpszFaceName, LF_FACESIZE);
+        lstrcpyn(m_lf.lfFaceName, lpszFaceName, LF_FACESIZE);
     m_lf.lfHeight = PointsToHeight(nPointSize);
     RecreateFont();
     SetSymbol(nSymbol);
@@ -66,7 +66,7 @@ void CSymbolButton::RecreateFont()
 // A negative height asks the font mapper for the character height of nPointSize on the display.
 int CSymbolButton::PointsToHeight(int nPointSize)
 {
-    HDC hDC = ::CreateDCA("DISPLAY", NULL, NULL, NULL);
+    HDC hDC = ::CreateDC(_T("DISPLAY"), NULL, NULL, NULL);
     int nPixelsPerInch = ::GetDeviceCaps(hDC, LOGPIXELSY);
     ::DeleteDC(hDC);
     return -::MulDiv(nPointSize, nPixelsPerInch, 72);

@@ -4,12 +4,12 @@
 #include "Utf8Text.h"
 
 #include <climits>
-#include <mbstring.h>
+#include <shlwapi.h>
 
 // The header: a line break, the title, a line break and a one-pixel rule in the shadow colour.
 static const TCHAR s_szHeaderFormat[] =
-    "<br><b><font size=\"+8\" face=\"Times New Roman\">%s</font></b><br>"
-    "<font color=\"%d,%d,%d\"><hr size=1></font>";
+    _T("<br><b><font size=\"+8\" face=\"Times New Roman\">%s</font></b><br>")
+    _T("<font color=\"%d,%d,%d\"><hr size=1></font>");
 
 BEGIN_MESSAGE_MAP(CTipDlg, CDialog)
     ON_BN_CLICKED(IDC_TIP_NEXT, OnNextTip)
@@ -21,7 +21,7 @@ BEGIN_MESSAGE_MAP(CTipDlg, CDialog)
 END_MESSAGE_MAP()
 
 CTipDlg::CTipDlg(LPCTSTR lpszTipsFile, CWnd* pParent)
-    : CDialog("TIP_OF_THE_DAY", pParent)
+    : CDialog(_T("TIP_OF_THE_DAY"), pParent)
 {
     m_bShowWindow = TRUE;
     m_pTipsFile = NULL;
@@ -62,8 +62,8 @@ BOOL CTipDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    m_btnPrevTip.SetSymbolFont(16, "Wingdings", 239);  // hollow arrow pointing left
-    m_btnNextTip.SetSymbolFont(16, "Wingdings", 240);  // hollow arrow pointing right
+    m_btnPrevTip.SetSymbolFont(16, _T("Wingdings"), 239);  // hollow arrow pointing left
+    m_btnNextTip.SetSymbolFont(16, _T("Wingdings"), 240);  // hollow arrow pointing right
     NameSymbolButtons();
     ArrangeTabOrder();
 
@@ -77,7 +77,7 @@ BOOL CTipDlg::OnInitDialog()
         ++m_nTipNo;
 
     CString strPath = GetTipsFilePath();
-    m_pTipsFile = fopen(strPath, "r");
+    m_pTipsFile = _tfopen(strPath, _T("r"));
     CString strStoredStamp;
     if (m_pTipsFile != NULL)
         ReadFirstTip(strStoredStamp);
@@ -106,7 +106,7 @@ void CTipDlg::ReadFirstTip(CString& strStoredStamp)
     BOOL bAllowWelcome = FALSE;
     if (!strStoredStamp.IsEmpty())
     {
-        if (bHaveStamp && _mbscmp((const unsigned char*)(LPCTSTR)strStoredStamp, (const unsigned char*)(LPCTSTR)strStamp) != 0)
+        if (bHaveStamp && _tcscmp(strStoredStamp, strStamp) != 0)
             m_nTipNo = 1;
     }
     else
@@ -122,6 +122,7 @@ void CTipDlg::ReadFirstTip(CString& strStoredStamp)
 // The path in szPath, of MAX_PATH bytes: whole when it fits, else its root, "..." and as much of its
 // end as fits, from a backslash on where one allows it. PathCompactPathA is only safe below
 // MAX_PATH: beyond it the platform converts into a fixed buffer and leaves it without its end.
+// Characters are whole ones: StrChr and CharNext step over a double-byte character of the ANSI code page.
 static void ShortenToMaxPath(LPCTSTR lpszPath, LPTSTR szPath)
 {
     int nLength = lstrlen(lpszPath);
@@ -130,13 +131,13 @@ static void ShortenToMaxPath(LPCTSTR lpszPath, LPTSTR szPath)
         lstrcpyn(szPath, lpszPath, MAX_PATH);
         return;
     }
-    LPCTSTR pszRoot = (LPCTSTR)_mbschr((const unsigned char*)lpszPath, '\\');
+    LPCTSTR pszRoot = ::StrChr(lpszPath, '\\');
     int nRoot = pszRoot != NULL && pszRoot - lpszPath < MAX_PATH / 4 ? (int)(pszRoot - lpszPath) + 1 : 0;
     const int nRoom = MAX_PATH - 1 - nRoot - 3;
     // The first whole character from which the rest fits, preferring a backslash.
     LPCTSTR pszTail = NULL;
     LPCTSTR pszFits = NULL;
-    for (LPCTSTR p = lpszPath + nRoot; *p != '\0'; p = ::CharNextA(p))
+    for (LPCTSTR p = lpszPath + nRoot; *p != '\0'; p = ::CharNext(p))
     {
         if (lpszPath + nLength - p > nRoom)
             continue;
@@ -151,7 +152,7 @@ static void ShortenToMaxPath(LPCTSTR lpszPath, LPTSTR szPath)
     if (pszTail == NULL)
         pszTail = pszFits != NULL ? pszFits : lpszPath + nLength;
     lstrcpyn(szPath, lpszPath, nRoot + 1);
-    lstrcat(szPath, "...");
+    lstrcat(szPath, _T("..."));
     lstrcat(szPath, pszTail);
 }
 
@@ -168,9 +169,15 @@ void CTipDlg::FormatMissingFileText(CString strPath)
         CClientDC dc(this);
         CRect rcTip;
         m_wndTipText.GetClientRect(&rcTip);
-        ::PathCompactPathA(dc.m_hDC, szPath, rcTip.Width() - 4);
+        ::PathCompactPath(dc.m_hDC, szPath, rcTip.Width() - 4);
     }
-    m_strTipText.Format(strFormat, szPath);
+    CString strText;
+    strText.Format(strFormat, szPath);
+    // Kept as UTF-8, so that the path comes out whole in either build.
+    CStringW strTextW(strText);
+    std::string strUtf8 = Utf16ToUtf8(strTextW, strTextW.GetLength());
+    m_strTipText = CStringA(strUtf8.data(), (int)strUtf8.size());
+    m_bUtf8File = TRUE;
 
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TIP_NEXT), FALSE);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TIP_PREV), FALSE);

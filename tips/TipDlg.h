@@ -24,10 +24,10 @@ public:
     void SetAppCommands(APP_COMMAND* pCommands, int nCommands);
 
     // The profile section of the dialog's state, and its values.
-    static constexpr LPCTSTR PROFILE_SECTION = "TipOfTheDay";
-    static constexpr LPCTSTR PROFILE_TIP_NO = "TipNo";          // the tip shown last
-    static constexpr LPCTSTR PROFILE_START_UP = "StartUp";      // show at start-up: 0 or 1
-    static constexpr LPCTSTR PROFILE_TIME_STAMP = "TimeStamp";  // the tips file's, as ctime writes it
+    static constexpr LPCTSTR PROFILE_SECTION = _T("TipOfTheDay");
+    static constexpr LPCTSTR PROFILE_TIP_NO = _T("TipNo");          // the tip shown last
+    static constexpr LPCTSTR PROFILE_START_UP = _T("StartUp");      // show at start-up: 0 or 1
+    static constexpr LPCTSTR PROFILE_TIME_STAMP = _T("TimeStamp");  // the tips file's, as ctime writes it
 
 protected:
     // Every read goes into a buffer of TIP_BUFFER_SIZE bytes, offered to ReadTipLine as TIP_READ_SIZE,
@@ -35,7 +35,7 @@ protected:
     enum { TIP_BUFFER_SIZE = 10000, TIP_READ_SIZE = 9999 };
 
     // Nothing here is reset by a paint: the dialog paints only its side panel.
-    CString m_strTipText;           // markup of the tip shown (UTF-8 from a UTF-8 file), or the missing-file text
+    CStringA m_strTipText;          // markup of the tip shown as read (UTF-8 when m_bUtf8File, else ANSI)
     CButton m_chkShowAtStartup;     // the "Show tips at startup" check box
     CSymbolButton m_btnNextTip;     // the next-tip arrow button
     CSymbolButton m_btnPrevTip;     // the previous-tip arrow button
@@ -43,8 +43,9 @@ protected:
     int m_nTipNo;                   // number of the tip shown; 0 is the welcome tip
     int m_nTipCount;                // tips in the file, the welcome tip not counted
     FILE* m_pTipsFile;              // the open tips file, or NULL when it could not be opened
-    BOOL m_bUtf8File;               // the file begins with the UTF-8 byte-order mark (seen at each rewind)
-    CString m_strCarry;             // the start of a character cut off the end of the last read
+    BOOL m_bUtf8File;               // the file begins with the UTF-8 byte-order mark (seen at each rewind);
+                                    // also set for the missing-file text, which is kept as UTF-8
+    CStringA m_strCarry;            // the start of a character cut off the end of the last read
     CString m_strTipsFileName;      // the file's name relative to the executable's folder
     CStatic m_wndSide;              // marks where the side panel is drawn
     CMarkupStatic m_wndHeader;      // the header: title and rule
@@ -56,10 +57,10 @@ protected:
 
     // The tips file reader
     void RewindTipsFile();
-    LPTSTR ReadTipLine(LPTSTR pszBuffer, int nBufferSize);
-    void CarryIncompleteCharacter(LPTSTR pszBuffer, int nBufferSize);
+    LPSTR ReadTipLine(LPSTR pszBuffer, int nBufferSize);
+    void CarryIncompleteCharacter(LPSTR pszBuffer, int nBufferSize);
     int CountTips();
-    BOOL ReadTip(int* pnTipNo, CString* pstrTip, BOOL bAllowWelcome);
+    BOOL ReadTip(int* pnTipNo, CStringA* pstrTip, BOOL bAllowWelcome);
     CString GetTipsFilePath() const;
     static BOOL GetTimeStampText(FILE* pFile, CString& strStamp);
 

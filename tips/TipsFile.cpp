@@ -13,7 +13,7 @@ CString CTipDlg::GetTipsFilePath() const
 {
     CString strPath = AfxGetExecutableFolder();
     strPath += '\\';
-    strPath += m_strTipsFileName.IsEmpty() ? CString("Tips.txt") : m_strTipsFileName;
+    strPath += m_strTipsFileName.IsEmpty() ? CString(_T("Tips.txt")) : m_strTipsFileName;
     return strPath;
 }
 
@@ -32,7 +32,7 @@ BOOL CTipDlg::GetTimeStampText(FILE* pFile, CString& strStamp)
     return TRUE;
 }
 
-static BOOL IsSkippedLine(TCHAR chFirst)
+static BOOL IsSkippedLine(char chFirst)
 {
     return chFirst == ';' || chFirst == '\n' || chFirst == ' ' || chFirst == '\t';
 }
@@ -53,7 +53,7 @@ void CTipDlg::RewindTipsFile()
 
 // A read that filled the buffer and ends inside a character (UTF-8, or a DBCS lead byte of the
 // ANSI code page) gives the start of that character to the next read, which begins with it.
-void CTipDlg::CarryIncompleteCharacter(LPTSTR pszBuffer, int nBufferSize)
+void CTipDlg::CarryIncompleteCharacter(LPSTR pszBuffer, int nBufferSize)
 {
     int nLength = lstrlenA(pszBuffer);
     if (nLength < nBufferSize - 2 || pszBuffer[nLength - 1] == '\n')
@@ -61,14 +61,14 @@ void CTipDlg::CarryIncompleteCharacter(LPTSTR pszBuffer, int nBufferSize)
     int nTail = m_bUtf8File ? Utf8IncompleteTail(pszBuffer, nLength) : AnsiIncompleteTail(pszBuffer, nLength, CP_ACP);
     if (nTail == 0 || nTail == nLength)
         return;
-    m_strCarry = CString(pszBuffer + nLength - nTail, nTail);
+    m_strCarry = CStringA(pszBuffer + nLength - nTail, nTail);
     pszBuffer[nLength - nTail] = '\0';
 }
 
 // Reads the next record into pszBuffer; NULL at the end of the file (or on a read error).
 // Skipped lines are read into the same buffer. A read holds at most nBufferSize - 2 bytes of text,
 // the carried start of a character included.
-LPTSTR CTipDlg::ReadTipLine(LPTSTR pszBuffer, int nBufferSize)
+LPSTR CTipDlg::ReadTipLine(LPSTR pszBuffer, int nBufferSize)
 {
     if (m_pTipsFile == NULL || nBufferSize < 2)
         return NULL;
@@ -76,7 +76,7 @@ LPTSTR CTipDlg::ReadTipLine(LPTSTR pszBuffer, int nBufferSize)
     {
         int nCarry = m_strCarry.GetLength();
         if (nCarry > 0)
-            memcpy(pszBuffer, (LPCTSTR)m_strCarry, nCarry);
+            memcpy(pszBuffer, (LPCSTR)m_strCarry, nCarry);
         if (fgets(pszBuffer + nCarry, nBufferSize - 1 - nCarry, m_pTipsFile) == NULL)
         {
             // The carried bytes were the end of the file: they make a last read of their own.
@@ -96,8 +96,8 @@ int CTipDlg::CountTips()
 {
     if (m_pTipsFile == NULL)
         return 0;
-    CString strScratch;
-    LPTSTR pszBuffer = strScratch.GetBuffer(TIP_BUFFER_SIZE);
+    CStringA strScratch;
+    LPSTR pszBuffer = strScratch.GetBuffer(TIP_BUFFER_SIZE);
     pszBuffer[0] = '\0';
     RewindTipsFile();
     int nRecords = 0;
@@ -110,7 +110,7 @@ int CTipDlg::CountTips()
 // Reads tip *pnTipNo into *pstrTip. A number past the last tip wraps to tip 1; without
 // bAllowWelcome a number of 0 or less means tip 1. *pnTipNo receives the number read.
 // TRUE when the text is not empty.
-BOOL CTipDlg::ReadTip(int* pnTipNo, CString* pstrTip, BOOL bAllowWelcome)
+BOOL CTipDlg::ReadTip(int* pnTipNo, CStringA* pstrTip, BOOL bAllowWelcome)
 {
     if (!bAllowWelcome && *pnTipNo <= 0)
         *pnTipNo = 1;
@@ -118,7 +118,7 @@ BOOL CTipDlg::ReadTip(int* pnTipNo, CString* pstrTip, BOOL bAllowWelcome)
     if (bAllowWelcome && *pnTipNo < 0)
         *pnTipNo = 0;
 
-    LPTSTR pszBuffer = pstrTip->GetBuffer(TIP_BUFFER_SIZE);
+    LPSTR pszBuffer = pstrTip->GetBuffer(TIP_BUFFER_SIZE);
     pszBuffer[0] = '\0';
     if (m_pTipsFile != NULL)
     {

@@ -10,43 +10,43 @@
 
 TEST(CStringTest, BufferReleaseStopsAtFirstNulOrTakesGivenLength)
 {
-    CString s("old text");
+    CString s(_T("old text"));
     LPTSTR p = s.GetBuffer(100);
-    memcpy(p, "ab\0cd", 6);
+    memcpy(p, _T("ab\0cd"), 6);
     s.ReleaseBuffer();
-    EXPECT_STREQ("ab", s);
+    EXPECT_STREQ(_T("ab"), s);
     EXPECT_EQ(2, s.GetLength());
 
     p = s.GetBuffer(10);
-    memcpy(p, "xyz", 3);
+    memcpy(p, _T("xyz"), 3);
     s.ReleaseBuffer(3);
-    EXPECT_STREQ("xyz", s);
+    EXPECT_STREQ(_T("xyz"), s);
 }
 
 TEST(CStringTest, FormatLoadStringAndCase)
 {
     CString s;
-    s.Format("%s=%d,%d,%d", "c", 1, -2, 300);
-    EXPECT_STREQ("c=1,-2,300", s);
+    s.Format(_T("%s=%d,%d,%d"), _T("c"), 1, -2, 300);
+    EXPECT_STREQ(_T("c=1,-2,300"), s);
 
     CString strTip;
     ASSERT_TRUE(strTip.LoadString(IDS_TEST_STRING));
-    EXPECT_STREQ("Tips file missing:\r\n\r\n%s", strTip);
+    EXPECT_STREQ(_T("Tips file missing:\r\n\r\n%s"), strTip);
     CString strLong;
     ASSERT_TRUE(strLong.LoadString(IDS_TEST_LONG));
     EXPECT_EQ(400, strLong.GetLength());
     EXPECT_FALSE(CString().LoadString(9999));
 
-    CString strPath("c:\\some\\Path.tip");
+    CString strPath(_T("c:\\some\\Path.tip"));
     strPath.MakeUpper();
-    EXPECT_STREQ("C:\\SOME\\PATH.TIP", strPath);
+    EXPECT_STREQ(_T("C:\\SOME\\PATH.TIP"), strPath);
 }
 
 TEST(CStringTest, TrimFindAndParts)
 {
-    struct { const char* in; const char* out; } trims[] = {
-        { "Mon Dec 21 10:00:00 2026\n", "Mon Dec 21 10:00:00 2026" },
-        { "a b \t\r\n ", "a b" }, { "   ", "" }, { "", "" }, { "x", "x" },
+    struct { LPCTSTR in; LPCTSTR out; } trims[] = {
+        { _T("Mon Dec 21 10:00:00 2026\n"), _T("Mon Dec 21 10:00:00 2026") },
+        { _T("a b \t\r\n "), _T("a b") }, { _T("   "), _T("") }, { _T(""), _T("") }, { _T("x"), _T("x") },
     };
     for (auto& t : trims)
     {
@@ -55,29 +55,29 @@ TEST(CStringTest, TrimFindAndParts)
         EXPECT_STREQ(t.out, s) << "input \"" << t.in << "\"";
     }
 
-    CString s("<font color=\"red\">");
+    CString s(_T("<font color=\"red\">"));
     EXPECT_EQ(0, s.Find('<'));
     EXPECT_EQ(17, s.Find('>'));
-    EXPECT_EQ(13, s.Find("red"));
-    EXPECT_EQ(-1, s.Find("blue"));
+    EXPECT_EQ(13, s.Find(_T("red")));
+    EXPECT_EQ(-1, s.Find(_T("blue")));
     EXPECT_EQ(-1, s.Find('<', 1));
-    EXPECT_STREQ("<font", s.Left(5));
-    EXPECT_STREQ("color=\"red\">", s.Mid(6));
-    EXPECT_STREQ("col", s.Mid(6, 3));
-    EXPECT_STREQ("\">", s.Right(2));
-    EXPECT_STREQ("", s.Mid(100));
+    EXPECT_STREQ(_T("<font"), s.Left(5));
+    EXPECT_STREQ(_T("color=\"red\">"), s.Mid(6));
+    EXPECT_STREQ(_T("col"), s.Mid(6, 3));
+    EXPECT_STREQ(_T("\">"), s.Right(2));
+    EXPECT_STREQ(_T(""), s.Mid(100));
     EXPECT_STREQ(s, s.Left(1000));
-    EXPECT_STREQ("", s.Left(-1));
+    EXPECT_STREQ(_T(""), s.Left(-1));
     EXPECT_STREQ(s, s.Right(1000));
 }
 
 TEST(CStringTest, ConcatenationAndComparison)
 {
-    CString a("ab");
-    CString b = a + "cd" + 'e';
-    b += CString("f");
-    EXPECT_STREQ("abcdef", b);
-    EXPECT_TRUE(a == "ab");
+    CString a(_T("ab"));
+    CString b = a + _T("cd") + 'e';
+    b += CString(_T("f"));
+    EXPECT_STREQ(_T("abcdef"), b);
+    EXPECT_TRUE(a == _T("ab"));
     EXPECT_TRUE(a != b);
     EXPECT_TRUE(CString() .IsEmpty());
     b.Empty();
@@ -90,10 +90,10 @@ TEST(ArraysTest, SizeAddGetRemove)
     CStringArray strings;
     strings.SetSize(0);
     EXPECT_EQ(0, strings.GetSize());
-    EXPECT_EQ(0, strings.Add("one"));
-    EXPECT_EQ(1, strings.Add("two"));
-    EXPECT_STREQ("two", strings.GetAt(1));
-    EXPECT_STREQ("one", strings[0]);
+    EXPECT_EQ(0, strings.Add(_T("one")));
+    EXPECT_EQ(1, strings.Add(_T("two")));
+    EXPECT_STREQ(_T("two"), strings.GetAt(1));
+    EXPECT_STREQ(_T("one"), strings[0]);
     strings.RemoveAll();
     EXPECT_EQ(0, strings.GetSize());
 
@@ -153,10 +153,10 @@ TEST(DispatchTest, HandlersGetCrackedArguments)
 
     EXPECT_EQ(3004, wnd.SendMessage(WM_APP + 1, 3, 4));
     // Messages without an entry reach the window's own procedure.
-    wnd.SetWindowText("title");
+    wnd.SetWindowText(_T("title"));
     CString strTitle;
     wnd.GetWindowText(strTitle);
-    EXPECT_STREQ("title", strTitle);
+    EXPECT_STREQ(_T("title"), strTitle);
     wnd.DestroyWindow();
     EXPECT_EQ(nullptr, wnd.m_hWnd);
 }
@@ -326,7 +326,7 @@ END_MESSAGE_MAP()
 
 TEST(DialogTest, DataExchangeSubclassesAndDefaultReachesOldProcedure)
 {
-    CDrivenDialog dlg(MAKEINTRESOURCEA(IDD_TEST_DIALOG));
+    CDrivenDialog dlg(MAKEINTRESOURCE(IDD_TEST_DIALOG));
     HWND hWndStatic = NULL;
     int nLength = -1;
     dlg.m_steps.push_back([&](CDrivenDialog* p) {
@@ -347,7 +347,7 @@ TEST(DialogTest, ModalLoopPreTranslatesChildMouseMessagesAndReturnsEndCode)
 {
     CRecorderWnd owner;
     ASSERT_TRUE(owner.Create(TRUE, 0, 0, 200, 100));
-    CDrivenDialog dlg(MAKEINTRESOURCEA(IDD_TEST_DIALOG), &owner);
+    CDrivenDialog dlg(MAKEINTRESOURCE(IDD_TEST_DIALOG), &owner);
     HWND hWndButton = NULL;
     BOOL bOwnerEnabledDuring = TRUE;
     dlg.m_steps.push_back([&](CDrivenDialog* p) {
@@ -368,7 +368,7 @@ TEST(DialogTest, ModalLoopPreTranslatesChildMouseMessagesAndReturnsEndCode)
 
 TEST(DialogTest, CloseDuringCreationEndsBeforeEverVisible)
 {
-    CDrivenDialog dlg(MAKEINTRESOURCEA(IDD_TEST_DIALOG));
+    CDrivenDialog dlg(MAKEINTRESOURCE(IDD_TEST_DIALOG));
     dlg.m_bCloseWhenShown = TRUE;
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_FALSE(dlg.m_bEverVisible);
@@ -376,13 +376,13 @@ TEST(DialogTest, CloseDuringCreationEndsBeforeEverVisible)
 
 TEST(DialogTest, NamedTemplateWithoutVisibleStyleIsShownWhenIdle)
 {
-    CDrivenDialog dlg("NAMED_DIALOG");
+    CDrivenDialog dlg(_T("NAMED_DIALOG"));
     BOOL bVisible = FALSE;
     dlg.m_steps.push_back([&](CDrivenDialog* p) { bVisible = p->IsWindowVisible(); });
     dlg.m_steps.push_back([&](CDrivenDialog* p) { ::PostMessageA(p->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0); });
     EXPECT_EQ(IDCANCEL, dlg.DoModal()) << "Escape goes through IsDialogMessage to OnCancel";
     EXPECT_TRUE(bVisible);
-    EXPECT_EQ(-1, CDialog("NO_SUCH_TEMPLATE").DoModal());
+    EXPECT_EQ(-1, CDialog(_T("NO_SUCH_TEMPLATE")).DoModal());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -411,7 +411,7 @@ TEST(WindowTest, CenterWindowCentresOnTheOwnerOrElseInTheWorkArea)
         ASSERT_EQ(c.rcOwner, rcOwner) << c.what;
         CWnd popup;
         LPCTSTR lpszClass = AfxRegisterWndClass(0);
-        ASSERT_TRUE(popup.CreateEx(0, lpszClass, "centred", WS_POPUP | WS_BORDER, 0, 0, size.cx, size.cy, owner.m_hWnd, NULL));
+        ASSERT_TRUE(popup.CreateEx(0, lpszClass, _T("centred"), WS_POPUP | WS_BORDER, 0, 0, size.cx, size.cy, owner.m_hWnd, NULL));
         popup.CenterWindow();
         CRect rc;
         popup.GetWindowRect(&rc);
@@ -454,7 +454,7 @@ TEST(DrawingTest, FillSolidRectFillsExactlyTheRectangle)
 TEST(DialogTest, TemporaryWrappersAreFreedWhenTheLoopIsIdle)
 {
     size_t nMark = AfxGetTempMark();
-    CDrivenDialog dlg(MAKEINTRESOURCEA(IDD_TEST_DIALOG));
+    CDrivenDialog dlg(MAKEINTRESOURCE(IDD_TEST_DIALOG));
     size_t nInside = 0;
     dlg.m_steps.push_back([&](CDrivenDialog* p) {
         for (int id : { IDOK, IDC_TEST_BUTTON })
@@ -472,43 +472,45 @@ TEST(DialogTest, TemporaryWrappersAreFreedWhenTheLoopIsIdle)
 
 static CString ReadRegString(LPCTSTR lpszKey, LPCTSTR lpszValue, DWORD* pType = NULL)
 {
-    if (!RegKeyExists(HKEY_CURRENT_USER, lpszKey))
-        return "<no key>";
-    CRegValue value = ReadRegValue(HKEY_CURRENT_USER, lpszKey, lpszValue);
+    // Read as the platform stores it, through the ANSI calls in either build.
+    CStringA strKey(lpszKey);
+    if (!RegKeyExists(HKEY_CURRENT_USER, strKey))
+        return _T("<no key>");
+    CRegValue value = ReadRegValue(HKEY_CURRENT_USER, strKey, lpszValue != NULL ? (LPCSTR)CStringA(lpszValue) : NULL);
     if (pType != NULL)
         *pType = value.dwType;
     if (!value.bFound)
-        return "<absent>";
-    return value.IsString() ? value.String() : CString("<other type>");
+        return _T("<absent>");
+    return value.IsString() ? CString(value.String()) : CString(_T("<other type>"));
 }
 
 TEST(ProfileTest, ValuesRoundTripUnderTheApplicationKey)
 {
     CWinApp* pApp = AfxGetApp();
-    EXPECT_STREQ("afx_tests", pApp->m_pszAppName);
-    EXPECT_EQ(9u, pApp->GetProfileInt("Section", "Number", 9));
-    EXPECT_TRUE(pApp->WriteProfileInt("Section", "Number", -3));
-    EXPECT_EQ((UINT)-3, pApp->GetProfileInt("Section", "Number", 9));
-    EXPECT_TRUE(pApp->WriteProfileString("Section", "Text", "Mon Dec 21 10:00:00 2026"));
-    EXPECT_STREQ("Mon Dec 21 10:00:00 2026", pApp->GetProfileString("Section", "Text"));
+    EXPECT_STREQ(_T("afx_tests"), pApp->m_pszAppName);
+    EXPECT_EQ(9u, pApp->GetProfileInt(_T("Section"), _T("Number"), 9));
+    EXPECT_TRUE(pApp->WriteProfileInt(_T("Section"), _T("Number"), -3));
+    EXPECT_EQ((UINT)-3, pApp->GetProfileInt(_T("Section"), _T("Number"), 9));
+    EXPECT_TRUE(pApp->WriteProfileString(_T("Section"), _T("Text"), _T("Mon Dec 21 10:00:00 2026")));
+    EXPECT_STREQ(_T("Mon Dec 21 10:00:00 2026"), pApp->GetProfileString(_T("Section"), _T("Text")));
 
-    CString strKey = static_cast<CTestApp*>(pApp)->ProfileKeyPath() + "\\Section";
-    EXPECT_STREQ("Software\\PelorinTests\\afx_tests\\Section", strKey);
-    EXPECT_STREQ("Mon Dec 21 10:00:00 2026", ReadRegString(strKey, "Text"));
+    CString strKey = static_cast<CTestApp*>(pApp)->ProfileKeyPath() + _T("\\Section");
+    EXPECT_STREQ(_T("Software\\PelorinTests\\afx_tests\\Section"), strKey);
+    EXPECT_STREQ(_T("Mon Dec 21 10:00:00 2026"), ReadRegString(strKey, _T("Text")));
 
-    EXPECT_TRUE(pApp->WriteProfileString("Section", "Text", NULL));
-    EXPECT_STREQ("<absent>", ReadRegString(strKey, "Text"));
-    EXPECT_STREQ("dflt", pApp->GetProfileString("Section", "Text", "dflt"));
-    EXPECT_STREQ("", pApp->GetProfileString("Section", "Text"));
+    EXPECT_TRUE(pApp->WriteProfileString(_T("Section"), _T("Text"), NULL));
+    EXPECT_STREQ(_T("<absent>"), ReadRegString(strKey, _T("Text")));
+    EXPECT_STREQ(_T("dflt"), pApp->GetProfileString(_T("Section"), _T("Text"), _T("dflt")));
+    EXPECT_STREQ(_T(""), pApp->GetProfileString(_T("Section"), _T("Text")));
 
-    EXPECT_TRUE(pApp->WriteProfileString("Section", NULL, NULL));
-    EXPECT_STREQ("<no key>", ReadRegString(strKey, "Number"));
+    EXPECT_TRUE(pApp->WriteProfileString(_T("Section"), NULL, NULL));
+    EXPECT_STREQ(_T("<no key>"), ReadRegString(strKey, _T("Number")));
 }
 
 TEST(ProfileTest, ValuesOfTheWrongShapeReadAsAbsent)
 {
     CWinApp* pApp = AfxGetApp();
-    HKEY hKey = pApp->GetSectionKey("Odd");
+    HKEY hKey = pApp->GetSectionKey(_T("Odd"));
     ASSERT_NE(nullptr, hKey);
     const BYTE eight[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
     ::RegSetValueExA(hKey, "Binary", 0, REG_BINARY, eight, 4);
@@ -517,12 +519,12 @@ TEST(ProfileTest, ValuesOfTheWrongShapeReadAsAbsent)
     ::RegSetValueExA(hKey, "Unterminated", 0, REG_SZ, (const BYTE*)"abc", 3);
     ::RegSetValueExA(hKey, "Number", 0, REG_DWORD, eight, 4);
     ::RegCloseKey(hKey);
-    EXPECT_EQ(5u, pApp->GetProfileInt("Odd", "Binary", 5));
-    EXPECT_EQ(5u, pApp->GetProfileInt("Odd", "Long", 5));
-    EXPECT_EQ(5u, pApp->GetProfileInt("Odd", "Text", 5));
-    EXPECT_STREQ("d", pApp->GetProfileString("Odd", "Number", "d"));
-    EXPECT_STREQ("abc", pApp->GetProfileString("Odd", "Unterminated"));
-    pApp->WriteProfileString("Odd", NULL, NULL);
+    EXPECT_EQ(5u, pApp->GetProfileInt(_T("Odd"), _T("Binary"), 5));
+    EXPECT_EQ(5u, pApp->GetProfileInt(_T("Odd"), _T("Long"), 5));
+    EXPECT_EQ(5u, pApp->GetProfileInt(_T("Odd"), _T("Text"), 5));
+    EXPECT_STREQ(_T("d"), pApp->GetProfileString(_T("Odd"), _T("Number"), _T("d")));
+    EXPECT_STREQ(_T("abc"), pApp->GetProfileString(_T("Odd"), _T("Unterminated")));
+    pApp->WriteProfileString(_T("Odd"), NULL, NULL);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     CTestApp* pApp = static_cast<CTestApp*>(AfxGetApp());
     pApp->InitApplication(::GetModuleHandleA(NULL));
-    pApp->SetRegistryKey(CTestApp::RegistryKey());
+    pApp->SetRegistryKey(CString(CTestApp::RegistryKey()));
     pApp->DeleteProfile();
     TestFolder();
     int nResult = RUN_ALL_TESTS();

@@ -2,9 +2,9 @@
 #include "testutil.h"
 #include <cstdio>
 
-CString CTestApp::ProfileKeyPath() const
+CStringA CTestApp::ProfileKeyPath() const
 {
-    return CString("Software\\") + RegistryKey() + "\\" + m_pszAppName;
+    return CStringA("Software\\") + RegistryKey() + "\\" + m_pszAppName;
 }
 
 void CTestApp::DeleteProfile()
@@ -34,7 +34,7 @@ CTempFolder::~CTempFolder()
     ::SHFileOperationA(&op);
 }
 
-std::string FileBytes(LPCTSTR lpszPath)
+std::string FileBytes(LPCSTR lpszPath)
 {
     std::string bytes;
     FILE* pFile = fopen(lpszPath, "rb");
@@ -48,7 +48,7 @@ std::string FileBytes(LPCTSTR lpszPath)
     return bytes;
 }
 
-void WriteFileBytes(LPCTSTR lpszPath, const std::string& bytes)
+void WriteFileBytes(LPCSTR lpszPath, const std::string& bytes)
 {
     FILE* pFile = fopen(lpszPath, "wb");
     if (pFile == NULL)
@@ -57,12 +57,12 @@ void WriteFileBytes(LPCTSTR lpszPath, const std::string& bytes)
     fclose(pFile);
 }
 
-void CTempFolder::Write(LPCTSTR lpszName, const std::string& bytes) const
+void CTempFolder::Write(LPCSTR lpszName, const std::string& bytes) const
 {
     WriteFileBytes(File(lpszName), bytes);
 }
 
-std::string CTempFolder::Read(LPCTSTR lpszName) const
+std::string CTempFolder::Read(LPCSTR lpszName) const
 {
     return FileBytes(File(lpszName));
 }
@@ -76,8 +76,8 @@ CTempFolder& TestFolder()
 BOOL CRecorderWnd::Create(BOOL bVisible, int x, int y, int cx, int cy)
 {
     DWORD dwStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (bVisible ? WS_VISIBLE : 0);
-    LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(NULL, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1));
-    return CreateEx(0, lpszClass, "Recorder", dwStyle, x, y, cx, cy, NULL, NULL);
+    LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1));
+    return CreateEx(0, lpszClass, _T("Recorder"), dwStyle, x, y, cx, cy, NULL, NULL);
 }
 
 LRESULT CRecorderWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -311,12 +311,12 @@ DWORD CRegValue::Dword() const
     return dwValue;
 }
 
-CString CRegValue::String() const
+CStringA CRegValue::String() const
 {
-    return IsString() ? CString(data.c_str()) : CString();
+    return IsString() ? CStringA(data.c_str()) : CStringA();
 }
 
-CRegValue ReadRegValue(HKEY hRoot, LPCTSTR lpszKey, LPCTSTR lpszValue)
+CRegValue ReadRegValue(HKEY hRoot, LPCSTR lpszKey, LPCSTR lpszValue)
 {
     CRegValue value;
     HKEY hKey = NULL;
@@ -341,7 +341,7 @@ CRegValue ReadRegValue(HKEY hRoot, LPCTSTR lpszKey, LPCTSTR lpszValue)
     return value;
 }
 
-bool RegKeyExists(HKEY hRoot, LPCTSTR lpszKey)
+bool RegKeyExists(HKEY hRoot, LPCSTR lpszKey)
 {
     HKEY hKey = NULL;
     if (::RegOpenKeyExA(hRoot, lpszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
@@ -350,7 +350,7 @@ bool RegKeyExists(HKEY hRoot, LPCTSTR lpszKey)
     return true;
 }
 
-bool WriteRegValue(HKEY hRoot, LPCTSTR lpszKey, LPCTSTR lpszValue, DWORD dwType, const void* pData, DWORD cbData)
+bool WriteRegValue(HKEY hRoot, LPCSTR lpszKey, LPCSTR lpszValue, DWORD dwType, const void* pData, DWORD cbData)
 {
     HKEY hKey = NULL;
     if (::RegCreateKeyExA(hRoot, lpszKey, 0, NULL, 0, KEY_WRITE, NULL, &hKey, NULL) != ERROR_SUCCESS)
@@ -364,7 +364,7 @@ bool WriteRegValue(HKEY hRoot, LPCTSTR lpszKey, LPCTSTR lpszValue, DWORD dwType,
 
 namespace
 {
-struct FindData { DWORD dwProcessId; LPCTSTR lpszCaption; BOOL bVisible; HWND hFound; };
+struct FindData { DWORD dwProcessId; LPCSTR lpszCaption; BOOL bVisible; HWND hFound; };
 
 BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam)
 {
@@ -382,16 +382,16 @@ BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam)
 }
 }  // namespace
 
-HWND FindProcessWindow(DWORD dwProcessId, LPCTSTR lpszCaption, BOOL bVisible)
+HWND FindProcessWindow(DWORD dwProcessId, LPCSTR lpszCaption, BOOL bVisible)
 {
     FindData data = { dwProcessId, lpszCaption, bVisible, NULL };
     ::EnumWindows(FindProc, (LPARAM)&data);
     return data.hFound;
 }
 
-CString WindowText(HWND hWnd)
+CStringA WindowText(HWND hWnd)
 {
-    CString strText;
+    CStringA strText;
     int nLength = (int)::SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0);
     ::SendMessageA(hWnd, WM_GETTEXT, nLength + 1, (LPARAM)strText.GetBuffer(nLength + 1));
     strText.ReleaseBuffer();

@@ -17,7 +17,7 @@ public:
     CTestApp() : CWinApp(NULL) {}
     static const char* RegistryKey() { return "PelorinTests"; }
     // HKEY_CURRENT_USER\Software\PelorinTests\<program>
-    CString ProfileKeyPath() const;
+    CStringA ProfileKeyPath() const;
     void DeleteProfile();
 };
 
@@ -27,19 +27,19 @@ class CTempFolder
 public:
     CTempFolder();
     ~CTempFolder();
-    const CString& Path() const { return m_strPath; }
-    CString File(LPCTSTR lpszName) const { return m_strPath + "\\" + lpszName; }
-    void Write(LPCTSTR lpszName, const std::string& bytes) const;
-    std::string Read(LPCTSTR lpszName) const;
+    const CStringA& Path() const { return m_strPath; }
+    CStringA File(LPCSTR lpszName) const { return m_strPath + "\\" + lpszName; }
+    void Write(LPCSTR lpszName, const std::string& bytes) const;
+    std::string Read(LPCSTR lpszName) const;
 
 private:
-    CString m_strPath;
+    CStringA m_strPath;
 };
 CTempFolder& TestFolder();
 
 // The bytes of a file (empty when it cannot be read), and a file written with exactly these bytes.
-std::string FileBytes(LPCTSTR lpszPath);
-void WriteFileBytes(LPCTSTR lpszPath, const std::string& bytes);
+std::string FileBytes(LPCSTR lpszPath);
+void WriteFileBytes(LPCSTR lpszPath, const std::string& bytes);
 
 // A hidden top-level window that records every message sent or posted to it, with a
 // visible variant for tests that draw.
@@ -130,17 +130,17 @@ struct CRegValue
     bool IsDword() const { return bFound && dwType == REG_DWORD && data.size() == sizeof(DWORD); }
     DWORD Dword() const;       // 0 unless IsDword()
     bool IsString() const { return bFound && dwType == REG_SZ; }
-    CString String() const;    // up to the first NUL; empty unless IsString()
+    CStringA String() const;    // up to the first NUL; empty unless IsString()
 };
-CRegValue ReadRegValue(HKEY hRoot, LPCTSTR lpszKey, LPCTSTR lpszValue);
-bool RegKeyExists(HKEY hRoot, LPCTSTR lpszKey);
+CRegValue ReadRegValue(HKEY hRoot, LPCSTR lpszKey, LPCSTR lpszValue);
+bool RegKeyExists(HKEY hRoot, LPCSTR lpszKey);
 // Creates the key when it is missing. FALSE when the value could not be written.
-bool WriteRegValue(HKEY hRoot, LPCTSTR lpszKey, LPCTSTR lpszValue, DWORD dwType, const void* pData, DWORD cbData);
+bool WriteRegValue(HKEY hRoot, LPCSTR lpszKey, LPCSTR lpszValue, DWORD dwType, const void* pData, DWORD cbData);
 
 // ---- Windows -----------------------------------------------------------------------------------
 
 // The first top-level window of the process with exactly this caption (visible ones only when
 // bVisible), or NULL.
-HWND FindProcessWindow(DWORD dwProcessId, LPCTSTR lpszCaption, BOOL bVisible);
+HWND FindProcessWindow(DWORD dwProcessId, LPCSTR lpszCaption, BOOL bVisible);
 // The whole text of any window, also of another process's.
-CString WindowText(HWND hWnd);
+CStringA WindowText(HWND hWnd);

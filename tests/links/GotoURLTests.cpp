@@ -16,7 +16,7 @@ std::string Unknown(const std::string& rest)
 }
 
 // What the shell itself answers for a target, to compare the fallback's early exits with.
-int ShellCode(const std::string& target, LPCTSTR lpszVerb = "open")
+int ShellCode(const std::string& target, LPCSTR lpszVerb = "open")
 {
     return (int)(INT_PTR)::ShellExecuteA(NULL, lpszVerb, target.c_str(), NULL, NULL, SW_SHOW);
 }
@@ -46,7 +46,7 @@ TEST_F(GotoURLTest, EmptyOrMissingTargetGives36AndLaunchesNothing)
 {
     CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
     ASSERT_TRUE(assoc.IsRegistered());
-    EXPECT_EQ(36, GotoURL("", SW_SHOW, FALSE));
+    EXPECT_EQ(36, GotoURL(CString(""), SW_SHOW, FALSE));
     EXPECT_EQ(36, GotoURL(NULL, SW_SHOW, TRUE));
     EXPECT_TRUE(m_recording.NothingArrives());
 }
@@ -57,7 +57,7 @@ TEST_F(GotoURLTest, ShellOpensHtmFileWithTheRegisteredCommand)
     ASSERT_TRUE(assoc.IsRegistered());
     std::string file = HtmFile();
 
-    EXPECT_GT(GotoURL(file.c_str(), SW_SHOW, FALSE), 32);
+    EXPECT_GT(GotoURL(CString(file.c_str()), SW_SHOW, FALSE), 32);
     ASSERT_TRUE(m_recording.Wait());
     std::vector<std::string> args = m_recording.ShellArgs();
     ASSERT_EQ(3u, args.size()) << m_recording.CommandLine();
@@ -74,7 +74,7 @@ TEST_F(GotoURLTest, NewWindowVerbFallsBackToTheHtmCommand)
     // The type has no verb "new", so the shell refuses it.
     ASSERT_LE(ShellCode(file, "new"), 32);
 
-    EXPECT_GT(GotoURL(file.c_str(), SW_SHOW, TRUE), 32);
+    EXPECT_GT(GotoURL(CString(file.c_str()), SW_SHOW, TRUE), 32);
     ASSERT_TRUE(m_recording.Wait());
     // The fallback dropped the placeholder and what followed it, and appended the target.
     EXPECT_EQ("\"" + std::string(CHtmAssociation::RecorderPath()) + "\"  \"" + file + "\"", m_recording.CommandLine());
@@ -102,7 +102,7 @@ TEST_F(GotoURLTest, FallbackCutsTheCommandAtItsPlaceholder)
     {
         ASSERT_TRUE(assoc.SetCommand(CHtmAssociation::RecorderCommand(c.args)));
         m_recording.Reset();
-        EXPECT_GT(GotoURL(Unknown("page").c_str(), SW_SHOW, FALSE), 32) << c.args;
+        EXPECT_GT(GotoURL(CString(Unknown("page").c_str()), SW_SHOW, FALSE), 32) << c.args;
         ASSERT_TRUE(m_recording.Wait()) << c.args;
         EXPECT_EQ("\"" + std::string(CHtmAssociation::RecorderPath()) + "\"" + c.expectedTail, m_recording.CommandLine())
             << c.args;
@@ -126,7 +126,7 @@ TEST_F(GotoURLTest, TargetReachesTheProgramAsExactlyOneArgument)
     for (const std::string& target : targets)
     {
         m_recording.Reset();
-        EXPECT_GT(GotoURL(target.c_str(), SW_SHOW, FALSE), 32) << target;
+        EXPECT_GT(GotoURL(CString(target.c_str()), SW_SHOW, FALSE), 32) << target;
         ASSERT_TRUE(m_recording.Wait()) << target;
         std::vector<std::string> shellArgs = m_recording.ShellArgs();
         std::vector<std::string> crtArgs = m_recording.CrtArgs();
@@ -147,7 +147,7 @@ TEST_F(GotoURLTest, CommandLineMayFillExactly520BytesWithItsZero)
     std::string fitting = Unknown(std::string(nFitting - lstrlenA(kUnknownScheme), 'a'));
     ASSERT_EQ((size_t)nFitting, fitting.size());
 
-    EXPECT_GT(GotoURL(fitting.c_str(), SW_SHOW, FALSE), 32);
+    EXPECT_GT(GotoURL(CString(fitting.c_str()), SW_SHOW, FALSE), 32);
     ASSERT_TRUE(m_recording.Wait());
     EXPECT_EQ(519u, m_recording.CommandLine().size());
     ASSERT_NOT_EMPTY(m_recording.ShellArgs());
@@ -155,7 +155,7 @@ TEST_F(GotoURLTest, CommandLineMayFillExactly520BytesWithItsZero)
 
     m_recording.Reset();
     std::string tooLong = fitting + "a";
-    EXPECT_EQ(ShellCode(tooLong), GotoURL(tooLong.c_str(), SW_SHOW, FALSE));
+    EXPECT_EQ(ShellCode(tooLong), GotoURL(CString(tooLong.c_str()), SW_SHOW, FALSE));
     EXPECT_TRUE(m_recording.NothingArrives());
 }
 
@@ -167,7 +167,7 @@ TEST_F(GotoURLTest, EscapesCountTowardsTheLimit)
     // Short enough unquoted, but each quotation mark takes a backslash more.
     int nRoom = 520 - nKept - 1 - 2 - 1 - lstrlenA(kUnknownScheme);
     std::string target = Unknown(std::string(nRoom - 2, 'a') + "\"\"");
-    EXPECT_EQ(ShellCode(target), GotoURL(target.c_str(), SW_SHOW, FALSE));
+    EXPECT_EQ(ShellCode(target), GotoURL(CString(target.c_str()), SW_SHOW, FALSE));
     EXPECT_TRUE(m_recording.NothingArrives());
 }
 
@@ -178,8 +178,8 @@ TEST_F(GotoURLTest, TargetsOfAnyLengthReturnAResult)
     // Up to the limit the shell answers (it finds no such file); beyond it nothing is launched.
     std::string missing = "C:\\pelorin-no-such-folder\\";
     std::string atLimit = missing + std::string(GOTOURL_MAX_TARGET - missing.size(), 'a');
-    EXPECT_EQ(ShellCode(atLimit), GotoURL(atLimit.c_str(), SW_SHOW, FALSE));
-    EXPECT_FALSE(OpenURL(atLimit.c_str(), SW_SHOW));
+    EXPECT_EQ(ShellCode(atLimit), GotoURL(CString(atLimit.c_str()), SW_SHOW, FALSE));
+    EXPECT_FALSE(OpenURL(CString(atLimit.c_str()), SW_SHOW));
 
     const size_t lengths[] = { GOTOURL_MAX_TARGET + 1, 1000, 2083, 2084, 5000, 100000 };
     for (size_t nLength : lengths)
@@ -188,9 +188,9 @@ TEST_F(GotoURLTest, TargetsOfAnyLengthReturnAResult)
         {
             std::string target = prefix + std::string(nLength - prefix.size(), 'a');
             m_recording.Reset();
-            EXPECT_EQ(SE_ERR_FNF, GotoURL(target.c_str(), SW_SHOW, FALSE)) << prefix << nLength;
-            EXPECT_EQ(SE_ERR_FNF, GotoURL(target.c_str(), SW_SHOW, TRUE)) << prefix << nLength;
-            EXPECT_FALSE(OpenURL(target.c_str(), SW_SHOW)) << prefix << nLength;
+            EXPECT_EQ(SE_ERR_FNF, GotoURL(CString(target.c_str()), SW_SHOW, FALSE)) << prefix << nLength;
+            EXPECT_EQ(SE_ERR_FNF, GotoURL(CString(target.c_str()), SW_SHOW, TRUE)) << prefix << nLength;
+            EXPECT_FALSE(OpenURL(CString(target.c_str()), SW_SHOW)) << prefix << nLength;
             EXPECT_TRUE(m_recording.NothingArrives(100)) << prefix << nLength;
         }
     }
@@ -211,7 +211,7 @@ TEST_F(GotoURLTest, FallbackStopsWithTheShellsCodeWhenTheRegistryHasNoCommand)
         ASSERT_TRUE(assoc.SetHtmValue(c.htmValue != nullptr ? c.htmValue : longName.c_str()));
         m_recording.Reset();
         std::string target = Unknown("nothing");
-        EXPECT_EQ(ShellCode(target), GotoURL(target.c_str(), SW_SHOW, FALSE)) << c.what;
+        EXPECT_EQ(ShellCode(target), GotoURL(CString(target.c_str()), SW_SHOW, FALSE)) << c.what;
         EXPECT_TRUE(m_recording.NothingArrives(500)) << c.what;
     }
 }
@@ -219,15 +219,15 @@ TEST_F(GotoURLTest, FallbackStopsWithTheShellsCodeWhenTheRegistryHasNoCommand)
 TEST_F(GotoURLTest, FailingWinExecGivesItsOwnCode)
 {
     const char* pszMissing = "\"C:\\pelorin-no-such-folder\\nothing.exe\"";
-    CHtmAssociation assoc(CString(pszMissing) + " \"%1\"");
+    CHtmAssociation assoc(CStringA(pszMissing) + " \"%1\"");
     ASSERT_TRUE(assoc.IsRegistered());
     std::string target = Unknown("x");
     int nExpected = (int)::WinExec((std::string(pszMissing) + "  \"" + target + "\"").c_str(), SW_SHOW);
     ASSERT_LE(nExpected, 32);
     ASSERT_NE(ShellCode(target), nExpected) << "the two failures must be told apart";
 
-    EXPECT_EQ(nExpected, GotoURL(target.c_str(), SW_SHOW, FALSE));
-    EXPECT_FALSE(OpenURL(target.c_str(), SW_SHOW));
+    EXPECT_EQ(nExpected, GotoURL(CString(target.c_str()), SW_SHOW, FALSE));
+    EXPECT_FALSE(OpenURL(CString(target.c_str()), SW_SHOW));
 }
 
 TEST_F(GotoURLTest, OpenURLUsesTheOpenVerbAndReportsABoolean)
@@ -235,13 +235,13 @@ TEST_F(GotoURLTest, OpenURLUsesTheOpenVerbAndReportsABoolean)
     CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\" -by-shell"));
     ASSERT_TRUE(assoc.IsRegistered());
     std::string file = HtmFile();
-    EXPECT_TRUE(OpenURL(file.c_str(), SW_SHOW));
+    EXPECT_TRUE(OpenURL(CString(file.c_str()), SW_SHOW));
     ASSERT_TRUE(m_recording.Wait());
     ASSERT_NOT_EMPTY(m_recording.ShellArgs());
     EXPECT_EQ("-by-shell", m_recording.ShellArgs().back());
 
     m_recording.Reset();
-    EXPECT_TRUE(OpenURL(Unknown("by fallback").c_str(), SW_SHOW));
+    EXPECT_TRUE(OpenURL(CString(Unknown("by fallback").c_str()), SW_SHOW));
     ASSERT_TRUE(m_recording.Wait());
     ASSERT_NOT_EMPTY(m_recording.ShellArgs());
     EXPECT_EQ(Unknown("by fallback"), m_recording.ShellArgs().back());
@@ -253,7 +253,7 @@ TEST_F(GotoURLTest, OpenURLHasNoEmptyTargetCheck)
     CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
     ASSERT_TRUE(assoc.IsRegistered());
     ASSERT_LE(ShellCode(""), 32);
-    EXPECT_TRUE(OpenURL("", SW_SHOW));
+    EXPECT_TRUE(OpenURL(CString(""), SW_SHOW));
     ASSERT_TRUE(m_recording.Wait());
     std::vector<std::string> args = m_recording.ShellArgs();
     ASSERT_EQ(2u, args.size());
@@ -266,7 +266,7 @@ TEST_F(GotoURLTest, OpenURLHasNoEmptyTargetCheck)
 class GetRegKeyTest : public ::testing::Test
 {
 protected:
-    CString m_strBase;
+    CStringA m_strBase;
 
     void SetUp() override
     {
@@ -277,9 +277,11 @@ protected:
         ::SHDeleteKeyA(HKEY_CURRENT_USER, m_strBase);
     }
 
-    CString Key(LPCTSTR lpszName) const { return m_strBase + "\\" + lpszName; }
+    CStringA Key(LPCSTR lpszName) const { return m_strBase + "\\" + lpszName; }
+    // The key as GetRegKey takes it, in the build's text.
+    CString KeyT(LPCSTR lpszName) const { return CString(Key(lpszName)); }
 
-    void SetDefault(LPCTSTR lpszName, DWORD dwType, const void* pData, DWORD cbData)
+    void SetDefault(LPCSTR lpszName, DWORD dwType, const void* pData, DWORD cbData)
     {
         HKEY hKey = NULL;
         ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, Key(lpszName), 0, NULL, 0, KEY_SET_VALUE, NULL, &hKey, NULL));
@@ -287,7 +289,7 @@ protected:
         ::RegCloseKey(hKey);
         ASSERT_EQ(ERROR_SUCCESS, lResult);
     }
-    void SetDefault(LPCTSTR lpszName, const std::string& value)
+    void SetDefault(LPCSTR lpszName, const std::string& value)
     {
         SetDefault(lpszName, REG_SZ, value.c_str(), (DWORD)value.size() + 1);
     }
@@ -296,37 +298,40 @@ protected:
 TEST_F(GetRegKeyTest, ReadsTheDefaultValueAlsoIntoTheSubKeyBuffer)
 {
     SetDefault("type", "Some.Type");
-    char szBuffer[MAX_PATH] = "";
-    EXPECT_EQ(ERROR_SUCCESS, GetRegKey(HKEY_CURRENT_USER, Key("type"), szBuffer));
-    EXPECT_STREQ("Some.Type", szBuffer);
+    TCHAR szBuffer[MAX_PATH] = _T("");
+    EXPECT_EQ(ERROR_SUCCESS, GetRegKey(HKEY_CURRENT_USER, KeyT("type"), szBuffer));
+    EXPECT_STREQ(_T("Some.Type"), szBuffer);
 
-    lstrcpyA(szBuffer, Key("type"));
+    lstrcpy(szBuffer, KeyT("type"));
     EXPECT_EQ(ERROR_SUCCESS, GetRegKey(HKEY_CURRENT_USER, szBuffer, szBuffer));
-    EXPECT_STREQ("Some.Type", szBuffer);
+    EXPECT_STREQ(_T("Some.Type"), szBuffer);
 }
 
 TEST_F(GetRegKeyTest, MissingKeyGivesTheOpenErrorAndAnEmptyOutput)
 {
-    char szBuffer[MAX_PATH] = "left over";
-    EXPECT_EQ(ERROR_FILE_NOT_FOUND, GetRegKey(HKEY_CURRENT_USER, Key("missing"), szBuffer));
-    EXPECT_STREQ("", szBuffer);
+    TCHAR szBuffer[MAX_PATH] = _T("left over");
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, GetRegKey(HKEY_CURRENT_USER, KeyT("missing"), szBuffer));
+    EXPECT_STREQ(_T(""), szBuffer);
 }
 
 TEST_F(GetRegKeyTest, ValueOf259CharactersIsTheLongestThatReads)
 {
     std::string longest(259, 'v');
     SetDefault("longest", longest);
-    char szBuffer[MAX_PATH] = "";
-    EXPECT_EQ(ERROR_SUCCESS, GetRegKey(HKEY_CURRENT_USER, Key("longest"), szBuffer));
-    EXPECT_EQ(longest, szBuffer);
+    TCHAR szBuffer[MAX_PATH] = _T("");
+    EXPECT_EQ(ERROR_SUCCESS, GetRegKey(HKEY_CURRENT_USER, KeyT("longest"), szBuffer));
+    EXPECT_EQ(CString(longest.c_str()), CString(szBuffer));
 
     // The key opens, but its value does not fit: the read's error, and nothing in the output.
     SetDefault("too long", std::string(260, 'w'));
-    lstrcpyA(szBuffer, "left over");
-    EXPECT_EQ(ERROR_MORE_DATA, GetRegKey(HKEY_CURRENT_USER, Key("too long"), szBuffer));
-    EXPECT_STREQ("", szBuffer);
+    lstrcpy(szBuffer, _T("left over"));
+    EXPECT_EQ(ERROR_MORE_DATA, GetRegKey(HKEY_CURRENT_USER, KeyT("too long"), szBuffer));
+    EXPECT_STREQ(_T(""), szBuffer);
 }
 
+#ifndef UNICODE
+// The bytes of values that are no texts, read as ANSI characters (in a Unicode build they are read
+// as UTF-16 units, another reading of the same bytes).
 TEST_F(GetRegKeyTest, ValuesThatAreNoTextsStillGiveATerminatedOutput)
 {
     struct Case { const char* name; DWORD dwType; std::string data; };
@@ -341,7 +346,7 @@ TEST_F(GetRegKeyTest, ValuesThatAreNoTextsStillGiveATerminatedOutput)
         SetDefault(c.name, c.dwType, c.data.data(), (DWORD)c.data.size());
         char szBuffer[MAX_PATH + 16];
         memset(szBuffer, 'X', sizeof(szBuffer));
-        LONG lResult = GetRegKey(HKEY_CURRENT_USER, Key(c.name), szBuffer);
+        LONG lResult = GetRegKey(HKEY_CURRENT_USER, KeyT(c.name), szBuffer);
         size_t nLength = strnlen(szBuffer, MAX_PATH);
         EXPECT_LT(nLength, (size_t)MAX_PATH) << c.name;
         if (lResult == ERROR_SUCCESS)
@@ -354,13 +359,14 @@ TEST_F(GetRegKeyTest, ValuesThatAreNoTextsStillGiveATerminatedOutput)
         }
     }
 }
+#endif
 
 TEST_F(GetRegKeyTest, KeyWithoutDefaultValueReadsAsEmpty)
 {
     SetDefault("no value", REG_SZ, NULL, 0);
-    char szBuffer[MAX_PATH] = "left over";
-    EXPECT_EQ(ERROR_SUCCESS, GetRegKey(HKEY_CURRENT_USER, Key("no value"), szBuffer));
-    EXPECT_STREQ("", szBuffer);
+    TCHAR szBuffer[MAX_PATH] = _T("left over");
+    EXPECT_EQ(ERROR_SUCCESS, GetRegKey(HKEY_CURRENT_USER, KeyT("no value"), szBuffer));
+    EXPECT_STREQ(_T(""), szBuffer);
 }
 
 }  // namespace

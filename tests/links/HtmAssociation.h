@@ -32,22 +32,22 @@
 class CHtmAssociation
 {
 public:
-    static LPCTSTR TypeName() { return "PelorinTest.htmfile"; }
+    static LPCSTR TypeName() { return "PelorinTest.htmfile"; }
 
     // The recorder's path in quotation marks, followed by lpszArgs: RecorderCommand(" \"%1\"")
     // gives "C:\...\url_recorder.exe" "%1".
-    static CString RecorderCommand(LPCTSTR lpszArgs)
+    static CStringA RecorderCommand(LPCSTR lpszArgs)
     {
         return "\"" + RecorderPath() + "\"" + lpszArgs;
     }
 
     // The recorder program as a Windows path (the build knows it as a host path).
-    static CString RecorderPath()
+    static CStringA RecorderPath()
     {
         typedef WCHAR* (CDECL * PFN_DOS_NAME)(LPCSTR);
         PFN_DOS_NAME pfnDosName = (PFN_DOS_NAME)(void*)::GetProcAddress(
             ::GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name");
-        CString strPath(URL_RECORDER_PATH);
+        CStringA strPath(URL_RECORDER_PATH);
         if (pfnDosName != NULL)
         {
             if (WCHAR* pszWide = pfnDosName(URL_RECORDER_PATH))
@@ -61,7 +61,7 @@ public:
         return strPath;
     }
 
-    explicit CHtmAssociation(LPCTSTR lpszCommand)
+    explicit CHtmAssociation(LPCSTR lpszCommand)
         : m_hMutex(NULL), m_bHadKey(FALSE), m_bHadDefault(FALSE), m_bRegistered(FALSE)
     {
         m_hMutex = ::CreateMutexA(NULL, FALSE, "PelorinTest.HtmAssociation");
@@ -84,23 +84,23 @@ public:
     BOOL IsRegistered() const { return m_bRegistered; }
 
     // Replaces the open command of the type.
-    BOOL SetCommand(LPCTSTR lpszCommand)
+    BOOL SetCommand(LPCSTR lpszCommand)
     {
-        CString strKey = CString(TypeName()) + "\\shell\\open\\command";
+        CStringA strKey = CStringA(TypeName()) + "\\shell\\open\\command";
         return SetDefault(strKey, lpszCommand);
     }
 
     // Replaces the default value of ".htm" itself (normally the type name).
-    BOOL SetHtmValue(LPCTSTR lpszValue) { return SetDefault(".htm", lpszValue); }
+    BOOL SetHtmValue(LPCSTR lpszValue) { return SetDefault(".htm", lpszValue); }
 
 private:
     HANDLE m_hMutex;
     BOOL m_bHadKey;
     BOOL m_bHadDefault;
-    CString m_strOldDefault;
+    CStringA m_strOldDefault;
     BOOL m_bRegistered;
 
-    static BOOL SetDefault(LPCTSTR lpszKey, LPCTSTR lpszValue)
+    static BOOL SetDefault(LPCSTR lpszKey, LPCSTR lpszValue)
     {
         return WriteRegValue(HKEY_CLASSES_ROOT, lpszKey, NULL, REG_SZ, lpszValue, lstrlenA(lpszValue) + 1);
     }
@@ -150,16 +150,16 @@ private:
 class CDdeScheme
 {
 public:
-    static LPCTSTR Name() { return "pelorindde"; }
+    static LPCSTR Name() { return "pelorindde"; }
 
     CDdeScheme()
     {
         m_bRegistered = SetValue(Name(), NULL, "URL:Pelorin DDE test") && SetValue(Name(), "URL Protocol", "") &&
-                        SetValue(CString(Name()) + "\\shell\\open\\command", NULL,
+                        SetValue(CStringA(Name()) + "\\shell\\open\\command", NULL,
                                  "\"C:\\pelorin-no-such-folder\\nothing.exe\" \"%1\"") &&
-                        SetValue(CString(Name()) + "\\shell\\open\\ddeexec", NULL, "[open(\"%1\")]") &&
-                        SetValue(CString(Name()) + "\\shell\\open\\ddeexec\\application", NULL, "PelorinNoServer") &&
-                        SetValue(CString(Name()) + "\\shell\\open\\ddeexec\\topic", NULL, "System");
+                        SetValue(CStringA(Name()) + "\\shell\\open\\ddeexec", NULL, "[open(\"%1\")]") &&
+                        SetValue(CStringA(Name()) + "\\shell\\open\\ddeexec\\application", NULL, "PelorinNoServer") &&
+                        SetValue(CStringA(Name()) + "\\shell\\open\\ddeexec\\topic", NULL, "System");
     }
     ~CDdeScheme() { ::SHDeleteKeyA(HKEY_CLASSES_ROOT, Name()); }
     BOOL IsRegistered() const { return m_bRegistered; }
@@ -167,7 +167,7 @@ public:
 private:
     BOOL m_bRegistered;
 
-    static BOOL SetValue(LPCTSTR lpszKey, LPCTSTR lpszName, LPCTSTR lpszValue)
+    static BOOL SetValue(LPCSTR lpszKey, LPCSTR lpszName, LPCSTR lpszValue)
     {
         return WriteRegValue(HKEY_CLASSES_ROOT, lpszKey, lpszName, REG_SZ, lpszValue, lstrlenA(lpszValue) + 1);
     }
@@ -285,7 +285,7 @@ public:
     }
 
 private:
-    CString m_strFile;
+    CStringA m_strFile;
 
     std::vector<std::string> Parts() const
     {

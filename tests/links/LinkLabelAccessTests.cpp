@@ -16,7 +16,7 @@ protected:
     CTestDialog m_dlg;
     CLinkLabel m_label;
     CUrlRecording m_recording;
-    CString m_strURL = TestFolder().File("access.htm");
+    CStringA m_strURL = TestFolder().File("access.htm");
 
     void SetUp() override
     {

@@ -53,7 +53,7 @@ LOGFONT SansSerif(BOOL bUnderline)
     lf.lfWeight = FW_NORMAL;
     lf.lfUnderline = (BYTE)bUnderline;
     lf.lfCharSet = ANSI_CHARSET;
-    lstrcpyA(lf.lfFaceName, "MS Sans Serif");
+    lstrcpy(lf.lfFaceName, _T("MS Sans Serif"));
     return lf;
 }
 
@@ -103,7 +103,7 @@ protected:
 
     static void ParkCursor() { ::SetCursorPos(1, 1); }
 
-    HWND MakeStatic(LPCTSTR lpszText, DWORD dwStyle, const CRect& rect, BOOL bFont = TRUE)
+    HWND MakeStatic(LPCSTR lpszText, DWORD dwStyle, const CRect& rect, BOOL bFont = TRUE)
     {
         HWND hWnd = ::CreateWindowExA(0, "STATIC", lpszText, WS_CHILD | WS_VISIBLE | dwStyle,
                                       rect.left, rect.top, rect.Width(), rect.Height(), m_parent,
@@ -114,7 +114,7 @@ protected:
     }
 
     // A static control of the parent, then attached to the label.
-    void Attach(LPCTSTR lpszText, DWORD dwStyle = SS_LEFT, const CRect& rect = CRect(10, 10, 110, 30), BOOL bFont = TRUE)
+    void Attach(LPCSTR lpszText, DWORD dwStyle = SS_LEFT, const CRect& rect = CRect(10, 10, 110, 30), BOOL bFont = TRUE)
     {
         m_hStatic = MakeStatic(lpszText, dwStyle, rect, bFont);
         ASSERT_TRUE(m_hStatic != NULL);
@@ -131,18 +131,18 @@ protected:
         return rect;
     }
 
-    CString WindowText() const
+    CStringA WindowText() const
     {
         CString str;
         m_label.GetWindowText(str);
-        return str;
+        return CStringA(str);
     }
 
-    CString ToolText()
+    CStringA ToolText()
     {
         CString str;
         m_label.m_wndToolTip.GetText(str, &m_label, 1);
-        return str;
+        return CStringA(str);
     }
 
     HFONT CurrentFont() const { return (HFONT)::SendMessageA(m_hStatic, WM_GETFONT, 0, 0); }
@@ -272,7 +272,7 @@ TEST_F(LinkLabelTest, AttachingAddsNotifyStyleAndFindsTheHandCursor)
 {
     Attach("Home page");
     EXPECT_TRUE(m_label.GetStyle() & SS_NOTIFY);
-    EXPECT_EQ(::LoadCursorA(NULL, IDC_HAND), m_label.m_hLinkCursor);
+    EXPECT_EQ(::LoadCursor(NULL, IDC_HAND), m_label.m_hLinkCursor);
     EXPECT_EQ(-1, m_label.m_nUnderline);
     EXPECT_EQ((HFONT)m_font, CurrentFont()) << "the window keeps its font until hovered";
 }
@@ -283,10 +283,10 @@ TEST_F(LinkLabelTest, FontsAreTheWindowFontWithAndWithoutUnderline)
     LOGFONT lfStandard, lfUnderline;
     m_label.m_fontStandard.GetLogFont(&lfStandard);
     m_label.m_fontUnderline.GetLogFont(&lfUnderline);
-    EXPECT_STREQ("MS Sans Serif", lfStandard.lfFaceName);
+    EXPECT_STREQ(_T("MS Sans Serif"), lfStandard.lfFaceName);
     EXPECT_EQ(-11, lfStandard.lfHeight);
     EXPECT_FALSE(lfStandard.lfUnderline);
-    EXPECT_STREQ("MS Sans Serif", lfUnderline.lfFaceName);
+    EXPECT_STREQ(_T("MS Sans Serif"), lfUnderline.lfFaceName);
     EXPECT_TRUE(lfUnderline.lfUnderline);
 }
 
@@ -304,7 +304,7 @@ TEST_F(LinkLabelTest, WindowWithoutFontTakesTheStockGuiFont)
 TEST_F(LinkLabelTest, CaptionWithoutURLIsTheURL)
 {
     Attach("http://example.org/caption");
-    EXPECT_STREQ("http://example.org/caption", m_label.m_strURL);
+    EXPECT_STREQ("http://example.org/caption", CStringA(m_label.m_strURL));
     EXPECT_STREQ("http://example.org/caption", WindowText());
     EXPECT_STREQ("http://example.org/caption", ToolText());
 }
@@ -327,7 +327,7 @@ TEST_F(LinkLabelTest, URLSetLaterKeepsTheCaptionAndGoesToTheTooltip)
 
     m_label.SetURL("mailto:someone@example.org");
     EXPECT_STREQ("Write to us", WindowText());
-    EXPECT_STREQ("mailto:someone@example.org", m_label.m_strURL);
+    EXPECT_STREQ("mailto:someone@example.org", CStringA(m_label.m_strURL));
     EXPECT_STREQ("mailto:someone@example.org", ToolText());
     ASSERT_TRUE(m_label.m_wndToolTip.SendMessage(TTM_GETTOOLINFOA, 0, (LPARAM)&ti));
     EXPECT_EQ(rcTool, CRect(ti.rect)) << "the tool keeps the rectangle it was made with";
@@ -347,10 +347,10 @@ TEST_F(LinkLabelTest, SetLabelTextReplacesTheTextAndFits)
     Attach("Short");
     m_label.SetLabelText(NULL);
     EXPECT_STREQ("Short", WindowText());
-    m_label.SetLabelText("A much longer caption");
+    m_label.SetLabelText(_T("A much longer caption"));
     EXPECT_STREQ("A much longer caption", WindowText());
     EXPECT_EQ(Extent(m_fontUnderlined, "A much longer caption").cx, Placement().Width());
-    EXPECT_STREQ("Short", m_label.m_strURL) << "the URL stays";
+    EXPECT_STREQ("Short", CStringA(m_label.m_strURL)) << "the URL stays";
 }
 
 TEST_F(LinkLabelTest, UnicodeTextAndURLAreKeptExactly)
@@ -494,16 +494,16 @@ TEST_F(LinkLabelTest, LeavingIsNoticedWithinAboutOneTick)
 TEST_F(LinkLabelTest, SetCursorShowsTheHand)
 {
     Attach("Home page");
-    ::SetCursor(::LoadCursorA(NULL, IDC_ARROW));
+    ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
     EXPECT_TRUE(m_label.SendMessage(WM_SETCURSOR, (WPARAM)m_hStatic, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
     EXPECT_EQ(m_label.m_hLinkCursor, ::GetCursor());
 
     // Without a hand cursor the current one stays and the message is not passed on.
     HCURSOR hHand = m_label.m_hLinkCursor;
     m_label.m_hLinkCursor = NULL;
-    ::SetCursor(::LoadCursorA(NULL, IDC_ARROW));
+    ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
     EXPECT_FALSE(m_label.SendMessage(WM_SETCURSOR, (WPARAM)m_hStatic, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
-    EXPECT_EQ(::LoadCursorA(NULL, IDC_ARROW), ::GetCursor());
+    EXPECT_EQ(::LoadCursor(NULL, IDC_ARROW), ::GetCursor());
     m_label.m_hLinkCursor = hHand;
 }
 
@@ -575,7 +575,7 @@ TEST_F(LinkLabelClickTest, EmptyURLCountsAsOpened)
     CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
     ASSERT_TRUE(assoc.IsRegistered());
     Attach("");
-    ASSERT_STREQ("", m_label.m_strURL);
+    ASSERT_STREQ("", CStringA(m_label.m_strURL));
     Click();
     EXPECT_TRUE(m_label.m_bVisited);
     EXPECT_TRUE(m_recording.NothingArrives());
@@ -625,7 +625,7 @@ TEST_F(LinkLabelClickTest, AURLSetWhileTheShellRunsDoesNotChangeTheOneBeingOpene
     ASSERT_GE(wndDde.Initiates(), 1) << "the shell ran no handler of this thread";
     ASSERT_NOT_EMPTY(m_recording.ShellArgs());
     EXPECT_EQ(original, m_recording.ShellArgs().back());
-    EXPECT_STREQ(replacement.c_str(), m_label.m_strURL);
+    EXPECT_STREQ(replacement.c_str(), CStringA(m_label.m_strURL));
 }
 
 TEST_F(LinkLabelClickTest, ClickEndsHoverButThePollGoesOn)

@@ -10,8 +10,8 @@ public:
 
     BOOL Create()
     {
-        LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
-        if (!CreateEx(0, lpszClass, "Link label", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+        LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
+        if (!CreateEx(0, lpszClass, _T("Link label"), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
                       200, 200, 320, 140, NULL, NULL))
             return FALSE;
         Attach(m_wndMail, "Write to the author", 20, 20, 1);
@@ -37,7 +37,7 @@ public:
     }
 
 private:
-    void Attach(CLinkLabel& label, LPCTSTR lpszText, int x, int y, UINT nID)
+    void Attach(CLinkLabel& label, LPCSTR lpszText, int x, int y, UINT nID)
     {
         HWND hWnd = ::CreateWindowExA(0, "STATIC", lpszText, WS_CHILD | WS_VISIBLE | SS_LEFT, x, y, 260, 20,
                                       m_hWnd, (HMENU)(UINT_PTR)nID, AfxGetInstanceHandle(), NULL);
@@ -55,7 +55,7 @@ END_MESSAGE_MAP()
 class CLookApp : public CWinApp
 {
 public:
-    CLookApp() : CWinApp("link_label_look") {}
+    CLookApp() : CWinApp(_T("link_label_look")) {}
     virtual BOOL InitInstance() override
     {
         ::SetCursorPos(5, 5);

@@ -20,7 +20,7 @@ protected:
     CMarkupProbe& m_ctl = m_host.m_ctl;
     CAccProbe m_probe;
     CRecorderWnd m_target;
-    APP_COMMAND m_command = { NULL, WM_APP_COMMAND, 7, "two" };
+    APP_COMMAND m_command = { NULL, WM_APP_COMMAND, 7, _T("two") };
 
     void SetUp() override
     {

@@ -46,9 +46,9 @@ std::string Format(const char* pszFormat, ...)
     return sz;
 }
 
-std::string ToStd(const CString& str)
+std::string ToStd(const CStringA& str)
 {
-    return std::string((LPCTSTR)str, str.GetLength());
+    return std::string((LPCSTR)str, str.GetLength());
 }
 
 // A text as the step list shows it: escaped, and cut after 160 bytes.
@@ -75,9 +75,9 @@ int EnvInt(const char* pszName, int nDefault)
 
 // A target that runs an app command ("app:NAME", also in quotes): the only links the test follows,
 // so that nothing is handed to the shell.
-bool IsAppTarget(const CString& strTarget)
+bool IsAppTarget(const CStringA& strTarget)
 {
-    LPCTSTR psz = strTarget;
+    LPCSTR psz = strTarget;
     if (*psz == '"')
         psz++;
     return _strnicmp(psz, "app:", 4) == 0;
@@ -146,7 +146,7 @@ std::string RandomText(std::mt19937& rng)
 const char s_szNextText[] = "Next page: <a href=\"app:one\">first</a>, <a href=\"app:three\">next again</a>.";
 
 // The command's name in a target that IsAppTarget accepts, without the quotes of the HREF.
-std::string CommandOf(const CString& strTarget)
+std::string CommandOf(const CStringA& strTarget)
 {
     std::string str = ToStd(strTarget).substr(strTarget[0] == '"' ? 5 : 4);
     str.erase(std::remove(str.begin(), str.end(), '"'), str.end());
@@ -191,7 +191,7 @@ public:
         m_wndParent.Create(TRUE, 10, y, rc.right - rc.left, rc.bottom - rc.top);
         m_wndCommands.Create(FALSE);
         m_font.Attach(MakeFont("Tahoma", -13));
-        LPCTSTR apszNames[3] = { "one", "two", "three" };
+        LPCTSTR apszNames[3] = { _T("one"), _T("two"), _T("three") };
         for (int i = 0; i < 3; i++)
             m_aCommands[i] = { m_wndCommands.m_hWnd, WM_APP_COMMAND, (WPARAM)i, apszNames[i] };
         ::SetForegroundWindow(m_wndParent.m_hWnd);
@@ -242,7 +242,7 @@ LOGFONT DiffLogFont(int nHeight)
     lf.lfHeight = nHeight;
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynA(lf.lfFaceName, "Tahoma", LF_FACESIZE);
+    lstrcpyn(lf.lfFaceName, _T("Tahoma"), LF_FACESIZE);
     return lf;
 }
 
@@ -288,7 +288,7 @@ struct DIFF_STATE
     bool bHasText = false;
     std::string strText;
     DIFF_COLOR colorText, colorBack; // the last calls since SetWindowText
-    std::vector<CString> aVisited;   // targets followed since the text was set, in that order
+    std::vector<CStringA> aVisited;   // targets followed since the text was set, in that order
     std::vector<bool> aTabs;         // Tab keys since the text was set; true with Shift
     bool bFocused = false;
     HOVER nHover = HOVER_NONE;       // AT only for the comparison right after the mouse moved
@@ -316,7 +316,7 @@ struct DIFF_STATE
 void CallColor(CMarkupStatic& ctl, const DIFF_COLOR& color, bool bText)
 {
     if (color.bByName)
-        bText ? ctl.SetTextColor(color.strName.c_str()) : ctl.SetBkColor(color.strName.c_str());
+        bText ? ctl.SetTextColor(CString(color.strName.c_str())) : ctl.SetBkColor(CString(color.strName.c_str()));
     else
         bText ? ctl.SetTextColor(color.cr) : ctl.SetBkColor(color.cr);
 }
@@ -344,7 +344,7 @@ void SetUpFresh(CMarkupStatic& ctl, const DIFF_STATE& state)
 // Then what was done to the text: the links followed, the Tab keys, the focus and the hover point.
 void UseFresh(CMarkupStatic& ctl, const DIFF_STATE& state)
 {
-    for (const CString& strTarget : state.aVisited)
+    for (const CStringA& strTarget : state.aVisited)
     {
         for (int i = 0; i < ctl.GetLinkCount(); i++)
         {
@@ -414,7 +414,7 @@ std::vector<POINT> GridPoints(int cx, int cy, int nOffset)
 // The cursor the control sets when the system asks it (the cross stays when it sets none).
 HCURSOR AskCursor(HWND hWnd)
 {
-    ::SetCursor(::LoadCursorA(NULL, IDC_CROSS));
+    ::SetCursor(::LoadCursor(NULL, IDC_CROSS));
     ::SendMessageA(hWnd, WM_SETCURSOR, (WPARAM)hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     return ::GetCursor();
 }
@@ -492,12 +492,12 @@ void ComparePixels(const DIFF_VIEW& live, const DIFF_VIEW& fresh, std::vector<DI
 
 std::string CursorName(HCURSOR hCursor)
 {
-    struct { LPCSTR pszId; const char* pszName; } cursors[] = {
+    struct { LPCTSTR pszId; const char* pszName; } cursors[] = {
         { IDC_ARROW, "arrow" }, { IDC_HAND, "hand" }, { IDC_CROSS, "cross (none set)" }, { IDC_IBEAM, "I-beam" },
     };
     for (const auto& c : cursors)
     {
-        if (hCursor == ::LoadCursorA(NULL, c.pszId))
+        if (hCursor == ::LoadCursor(NULL, c.pszId))
             return c.pszName;
     }
     return Format("cursor %p", (void*)hCursor);
@@ -721,7 +721,7 @@ void DoColor(CDiffRun& run, const DIFF_STEP& step, std::string& strDone)
 }
 
 // A link followed is visited; the command "three" then replaced the text (the colours stay).
-void NoteFollowed(DIFF_STATE& state, const CString& strTarget, std::string& strDone)
+void NoteFollowed(DIFF_STATE& state, const CStringA& strTarget, std::string& strDone)
 {
     if (std::find(state.aVisited.begin(), state.aVisited.end(), strTarget) == state.aVisited.end())
         state.aVisited.push_back(strTarget);
@@ -741,7 +741,7 @@ void DoFollow(CDiffRun& run, const DIFF_STEP& step, std::string& strDone)
         return;
     }
     int nLink = (int)(step.n1 % nLinks);
-    CString strTarget = run.Live().GetLink(nLink)->strTarget;
+    CStringA strTarget = run.Live().GetLink(nLink)->strTarget;
     if (!IsAppTarget(strTarget))
     {
         strDone = Format("FollowLink(%d): not followed, its target is no app command", nLink);
@@ -765,7 +765,7 @@ void DoHover(CDiffRun& run, const DIFF_STEP& step, std::string& strDone)
 void PressOnLink(CDiffRun& run, UINT nKey, std::string& strDone)
 {
     int nFocus = run.Live().GetFocusLink();
-    CString strTarget = nFocus >= 0 ? run.Live().GetLink(nFocus)->strTarget : CString();
+    CStringA strTarget = nFocus >= 0 ? run.Live().GetLink(nFocus)->strTarget : CStringA();
     if (nFocus >= 0 && !IsAppTarget(strTarget))
     {
         strDone += ": not sent, the focused link's target is no app command";

@@ -217,8 +217,8 @@ CMarkupHost& CCorpusPainter::Host(int nConfig)
         ctl.SetMargins(config.nLeftMargin, config.nRightMargin);
         if (config.nLogFontHeight != 0)
         {
-            LOGFONTA lf;
-            ::GetObjectA(m_hosts[nConfig]->m_font.m_hObject, sizeof(lf), &lf);
+            LOGFONT lf;
+            ::GetObject(m_hosts[nConfig]->m_font.m_hObject, sizeof(lf), &lf);
             lf.lfHeight = config.nLogFontHeight;
             ctl.SetLogFont(&lf);
         }

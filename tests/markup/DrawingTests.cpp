@@ -438,7 +438,7 @@ TEST_F(MarkupDrawing, StylesStayOnAfter256NestedTags)
 TEST_F(MarkupDrawing, ABoldBaseFontIsDrawnAtNormalWeight)
 {
     LOGFONT lf;
-    ::GetObjectA(m_bold.m_hObject, sizeof(lf), &lf);
+    ::GetObject(m_bold.m_hObject, sizeof(lf), &lf);
     m_host.m_ctl.SetLogFont(&lf);
     CDrawing drawing = Paint("x");
     ASSERT_EQ(drawing.texts.size(), 1u);

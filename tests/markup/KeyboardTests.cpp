@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         m_target.Create(FALSE);
-        static const LPCSTR s_aNames[] = { "one", "two", "three" };
+        static const LPCTSTR s_aNames[] = { _T("one"), _T("two"), _T("three") };
         for (int i = 0; i < 3; i++)
             m_aCommands[i] = { m_target.m_hWnd, WM_APP_COMMAND, (WPARAM)(i + 1), s_aNames[i] };
         ASSERT_TRUE(m_dlg.Create({

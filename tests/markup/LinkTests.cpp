@@ -15,7 +15,7 @@ protected:
     CMarkupProbe& m_ctl = m_host.m_ctl;
     HFONT m_hFont = (HFONT)m_host.m_font.m_hObject;
     int m_h = 0;
-    HCURSOR m_hCross = ::LoadCursorA(NULL, IDC_CROSS);
+    HCURSOR m_hCross = ::LoadCursor(NULL, IDC_CROSS);
 
     void SetUp() override
     {
@@ -213,7 +213,7 @@ TEST_F(MarkupLinks, ANewTextEndsTheHover)
 TEST_F(MarkupLinks, TargetsOfAppCommandsInEveryForm)
 {
     CCommandTarget target;
-    APP_COMMAND command = { target.m_hWnd, WM_APP_COMMAND, 2, "WM_APP_COMMAND" };
+    APP_COMMAND command = { target.m_hWnd, WM_APP_COMMAND, 2, _T("WM_APP_COMMAND") };
     m_ctl.SetAppCommands(&command, 1);
     struct { const char* pszTarget; BOOL bSent; } cases[] = {
         { "APP:WM_APP_COMMAND", TRUE },
@@ -242,9 +242,9 @@ TEST_F(MarkupLinks, TheFirstEntryWhoseWindowStillExistsReceivesTheCommand)
 {
     CCommandTarget first, second;
     APP_COMMAND commands[3] = {
-        { NULL, WM_APP_COMMAND, 0, "CMD" },
-        { first.m_hWnd, WM_APP_COMMAND, 1, "cmd" },
-        { second.m_hWnd, WM_APP_COMMAND, 2, "CMD" },
+        { NULL, WM_APP_COMMAND, 0, _T("CMD") },
+        { first.m_hWnd, WM_APP_COMMAND, 1, _T("cmd") },
+        { second.m_hWnd, WM_APP_COMMAND, 2, _T("CMD") },
     };
     m_ctl.SetAppCommands(commands, 3);
     EXPECT_TRUE(m_ctl.ExecuteAppCommand("Cmd"));
@@ -265,8 +265,8 @@ TEST_F(MarkupLinks, AClickOnALinkSendsItsCommandBeforeReturning)
 {
     CCommandTarget target;
     APP_COMMAND commands[2] = {
-        { target.m_hWnd, WM_APP_COMMAND, 7, "FIRST" },
-        { target.m_hWnd, WM_APP_COMMAND, 8, "SECOND" },
+        { target.m_hWnd, WM_APP_COMMAND, 7, _T("FIRST") },
+        { target.m_hWnd, WM_APP_COMMAND, 8, _T("SECOND") },
     };
     m_ctl.SetAppCommands(commands, 2);
     m_ctl.SetWindowText("<a href=\"app:FIRST\">first</a> gap <a href=\"app:second\">second</a>");
@@ -288,7 +288,7 @@ TEST_F(MarkupLinks, AClickOnALinkSendsItsCommandBeforeReturning)
 TEST_F(MarkupLinks, WithoutAHandCursorLinksStillWork)
 {
     CCommandTarget target;
-    APP_COMMAND command = { target.m_hWnd, WM_APP_COMMAND, 0, "GO" };
+    APP_COMMAND command = { target.m_hWnd, WM_APP_COMMAND, 0, _T("GO") };
     m_ctl.SetAppCommands(&command, 1);
     ::DestroyCursor(m_ctl.m_hLinkCursor);
     m_ctl.m_hLinkCursor = NULL;
@@ -312,7 +312,7 @@ TEST_F(MarkupLinks, LongTargetsAreRefusedWithoutCrashing)
         std::string target = "pelorintest:" + std::string(nLength - 12, 't');
         m_ctl.SetWindowText(("<a href=" + target + ">open it</a>").c_str());
         ASSERT_EQ(m_ctl.GetLinkCount(), 1) << nLength;
-        EXPECT_EQ(target, (LPCTSTR)m_ctl.GetLink(0)->strTarget) << nLength;
+        EXPECT_EQ(target, (LPCSTR)m_ctl.GetLink(0)->strTarget) << nLength;
         EXPECT_FALSE(m_ctl.GotoLink(target.c_str(), SW_SHOW)) << nLength;
         recording.Reset();
         ClickAt(3 + 8 * i++, m_h / 2);
@@ -342,7 +342,7 @@ TEST_F(MarkupLinks, ARepaintWhileTheShellRunsDoesNotChangeTheTargetBeingOpened)
     ASSERT_NOT_EMPTY(recording.ShellArgs());
     EXPECT_EQ(original, recording.ShellArgs().back());
     ASSERT_EQ(m_ctl.GetLinkCount(), 1);
-    EXPECT_EQ(replacement, (LPCTSTR)m_ctl.GetLink(0)->strTarget);
+    EXPECT_EQ(replacement, (LPCSTR)m_ctl.GetLink(0)->strTarget);
 }
 
 TEST_F(MarkupLinks, OtherTargetsReachTheLauncher)
@@ -351,7 +351,7 @@ TEST_F(MarkupLinks, OtherTargetsReachTheLauncher)
     CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
     ASSERT_TRUE(assoc.IsRegistered());
     CCommandTarget target;
-    APP_COMMAND command = { target.m_hWnd, WM_APP_COMMAND, 0, "WM_APP_COMMAND" };
+    APP_COMMAND command = { target.m_hWnd, WM_APP_COMMAND, 0, _T("WM_APP_COMMAND") };
     m_ctl.SetAppCommands(&command, 1);
 
     TestFolder().Write("tip page.htm", "<html></html>");
@@ -439,7 +439,7 @@ TEST_F(MarkupLinks, TheLinkUnderAPointIsTheFirstLinkHoldingIt)
 TEST_F(MarkupLinks, TheFirstLineOfAWrappedLinkAnswersAClick)
 {
     CCommandTarget target;
-    APP_COMMAND command = { target.m_hWnd, WM_APP_COMMAND, 5, "WRAPPED" };
+    APP_COMMAND command = { target.m_hWnd, WM_APP_COMMAND, 5, _T("WRAPPED") };
     m_ctl.SetAppCommands(&command, 1);
     m_ctl.SetWindowText("<a href=\"app:WRAPPED\">a link long enough to wrap across two lines of the control, and it goes on</a>");
     const CMarkupStatic::LINK* pLink = m_ctl.GetLink(0);

@@ -36,7 +36,7 @@ void RegisterRecordingStatic()
 }
 }  // namespace
 
-HFONT MakeFont(LPCTSTR lpszFace, int nHeight, int nWeight)
+HFONT MakeFont(LPCSTR lpszFace, int nHeight, int nWeight)
 {
     LOGFONTA lf;
     ZeroMemory(&lf, sizeof(lf));
@@ -47,7 +47,7 @@ HFONT MakeFont(LPCTSTR lpszFace, int nHeight, int nWeight)
     return ::CreateFontIndirectA(&lf);
 }
 
-CMarkupHost::CMarkupHost(int cx, int cy, DWORD dwStyle, LPCTSTR lpszFace, int nHeight)
+CMarkupHost::CMarkupHost(int cx, int cy, DWORD dwStyle, LPCSTR lpszFace, int nHeight)
 {
     RegisterRecordingStatic();
     RECT rc = { 0, 0, cx + 40, cy + 40 };
@@ -91,7 +91,7 @@ CPoint CMarkupHost::ToScreen(int x, int y) const
 std::wstring CMarkupProbe::LinkTarget(int nLink)
 {
     // The control keeps its targets in UTF-8.
-    const CString& strURL = GetLink(nLink)->strTarget;
+    const CStringA& strURL = GetLink(nLink)->strTarget;
     return Utf8ToUtf16(strURL, strURL.GetLength());
 }
 

@@ -47,7 +47,7 @@ public:
     std::vector<SPOT> Spots();
     std::wstring LinkTarget(int nLink);
     // Sets the text without the reset and the repaint of CMarkupStatic::SetWindowText.
-    void SetRawText(LPCTSTR lpsz) { CWnd::SetWindowText(lpsz); }
+    void SetRawText(LPCSTR lpsz) { CWnd::SetWindowText(CString(lpsz)); }
     // The same for Unicode text, kept exactly as the wide setter keeps it.
     void SetRawTextW(LPCWSTR lpsz)
     {
@@ -83,7 +83,7 @@ public:
     HWND m_hWndStatic = NULL;
     enum { ID_MARKUP = 1200 };
 
-    explicit CMarkupHost(int cx = 380, int cy = 150, DWORD dwStyle = 0, LPCTSTR lpszFace = "Tahoma", int nHeight = -13);
+    explicit CMarkupHost(int cx = 380, int cy = 150, DWORD dwStyle = 0, LPCSTR lpszFace = "Tahoma", int nHeight = -13);
     ~CMarkupHost();
     // The control's client rectangle in screen coordinates.
     CRect ScreenRect() const;
@@ -100,4 +100,4 @@ int FirstSpotHolding(const std::vector<RECT>& spots, POINT pt);
 
 TEXTMETRICA Metrics(HFONT hFont);
 // A font of the given face and height.
-HFONT MakeFont(LPCTSTR lpszFace, int nHeight, int nWeight = FW_NORMAL);
+HFONT MakeFont(LPCSTR lpszFace, int nHeight, int nWeight = FW_NORMAL);

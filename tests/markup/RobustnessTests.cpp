@@ -177,7 +177,7 @@ TEST(MarkupRobustness, RandomUnicodeMarkupPaintsEndsAndLeaksNothing)
             std::wstring text = RandomUnicodeMarkup(rng);
             ctl.SetRawTextW(text.c_str());
             ctl.PaintPass(&target.dc);
-            const CString& strRead = ctl.GetReadText();
+            const CStringA& strRead = ctl.GetReadText();
             std::wstring read = Utf8ToUtf16(strRead, strRead.GetLength());
             ASSERT_EQ(Utf16ToUtf8(read.data(), (int)read.size()), std::string(strRead, strRead.GetLength())) << i;
             for (int j = 0; j < ctl.GetLinkCount(); j++)

@@ -103,7 +103,7 @@ TEST(MarkupState, SetLogFontReplacesTheWindowFontForGood)
     LOGFONT lf;
     ZeroMemory(&lf, sizeof(lf));
     lf.lfHeight = -20;
-    lstrcpyA(lf.lfFaceName, "Courier New");
+    lstrcpy(lf.lfFaceName, _T("Courier New"));
     host.m_ctl.SetLogFont(&lf);
     EXPECT_TRUE(host.m_ctl.m_bUseLogFont);
     EXPECT_EQ(memcmp(&host.m_ctl.m_lf, &lf, sizeof(lf)), 0);
@@ -118,8 +118,8 @@ TEST(MarkupState, SetLogFontReplacesTheWindowFontForGood)
 TEST(MarkupState, SetAppCommandsCopiesTheRecordsNotTheNames)
 {
     CMarkupProbe ctl;
-    static const char szName[] = "CMD";
-    APP_COMMAND commands[2] = { { (HWND)1, 0x8064, 3, szName }, { (HWND)2, 0x8065, 4, "OTHER" } };
+    static const TCHAR szName[] = _T("CMD");
+    APP_COMMAND commands[2] = { { (HWND)1, 0x8064, 3, szName }, { (HWND)2, 0x8065, 4, _T("OTHER") } };
     ctl.SetAppCommands(commands, 2);
     commands[0].uMessage = 0;
     ASSERT_EQ(ctl.m_nAppCommands, 2);
@@ -128,7 +128,7 @@ TEST(MarkupState, SetAppCommandsCopiesTheRecordsNotTheNames)
     EXPECT_EQ(ctl.m_paAppCommands[0].pszCommand, szName);
     EXPECT_EQ(ctl.m_paAppCommands[1].wParam, 4u);
 
-    APP_COMMAND second = { (HWND)5, 1, 2, "X" };
+    APP_COMMAND second = { (HWND)5, 1, 2, _T("X") };
     ctl.SetAppCommands(&second, 1);
     ASSERT_EQ(ctl.m_nAppCommands, 1);
     EXPECT_EQ(ctl.m_paAppCommands[0].hWnd, (HWND)5);

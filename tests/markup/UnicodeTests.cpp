@@ -37,15 +37,15 @@ protected:
     void SetUp() override
     {
         m_ctl.SetMargins(10, 20);
-        LOGFONTA lf;
-        ::GetObjectA(m_host.m_font.m_hObject, sizeof(lf), &lf);
+        LOGFONT lf;
+        ::GetObject(m_host.m_font.m_hObject, sizeof(lf), &lf);
         lf.lfHeight = -13;
         m_ctl.SetLogFont(&lf);
     }
     // The text as the control reads it for a screen reader.
     std::wstring ReadText()
     {
-        const CString& strRead = m_ctl.GetReadText();
+        const CStringA& strRead = m_ctl.GetReadText();
         return Utf8ToUtf16(strRead, strRead.GetLength());
     }
     // The control on the screen once it shows the text.
@@ -122,7 +122,7 @@ TEST_F(MarkupUnicode, EntitiesKeepTheirMeaningInBothSetters)
 std::wstring Decoded(const std::wstring& markup)
 {
     std::string utf8 = Utf16ToUtf8(markup.data(), (int)markup.size());
-    CString strText = CMarkupProbe::ReplaceEntities(CString(utf8.data(), (int)utf8.size()));
+    CStringA strText = CMarkupProbe::ReplaceEntities(CStringA(utf8.data(), (int)utf8.size()));
     CMarkupDocument doc;
     LOGFONTW lf;
     ZeroMemory(&lf, sizeof(lf));

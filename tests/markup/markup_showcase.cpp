@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-CWinApp theApp("markup_showcase");
+CWinApp theApp(_T("markup_showcase"));
 
 namespace
 {
@@ -55,10 +55,10 @@ int main(int argc, char** argv)
     theApp.InitApplication(::GetModuleHandleA(NULL));
     int nSeconds = argc > 1 ? atoi(argv[1]) : 10;
     CWnd wnd;
-    LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
+    LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
     std::vector<std::wstring> aFileTips = argc > 2 ? ReadLines(argv[2]) : std::vector<std::wstring>();
     const int nTips = aFileTips.empty() ? (int)(sizeof(s_apszTips) / sizeof(s_apszTips[0])) : (int)aFileTips.size();
-    wnd.CreateEx(0, lpszClass, "Markup control: sample tips and every tag", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+    wnd.CreateEx(0, lpszClass, _T("Markup control: sample tips and every tag"), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                  10, 10, 2 * (kCX + 10) + 30, 4 * (kCY + 10) + 50, NULL, NULL);
     LOGFONTA lf;
     ZeroMemory(&lf, sizeof(lf));

@@ -33,10 +33,10 @@ protected:
         m_wndParent.DestroyWindow();
     }
 
-    CString Caption() const
+    CStringA Caption() const
     {
-        CString strCaption;
-        m_button.GetWindowText(strCaption);
+        CStringA strCaption;
+        strCaption = WindowText(m_button.m_hWnd);
         return strCaption;
     }
     // The description of the font the button window uses now.
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(SymbolButton, AttachedButtonShowsGlyph180InWingDings30PixelsHigh)
 {
-    EXPECT_EQ(CString("\xB4"), Caption());
+    EXPECT_EQ(CStringA("\xB4"), Caption());
     EXPECT_EQ(180u, m_button.Symbol());
     ASSERT_TRUE(m_button.OwnedFont() != NULL);
     EXPECT_EQ(m_button.OwnedFont(), (HFONT)m_button.SendMessage(WM_GETFONT));
@@ -69,19 +69,19 @@ TEST_F(SymbolButton, AttachedButtonShowsGlyph180InWingDings30PixelsHigh)
     EXPECT_EQ(FW_NORMAL, lf.lfWeight);
     EXPECT_EQ(DEFAULT_CHARSET, lf.lfCharSet);
     EXPECT_EQ(CLEARTYPE_QUALITY, lf.lfQuality);
-    EXPECT_STREQ("WingDings", lf.lfFaceName);
+    EXPECT_STREQ(_T("WingDings"), lf.lfFaceName);
     EXPECT_EQ(0, lf.lfWidth + lf.lfEscapement + lf.lfOrientation + lf.lfItalic + lf.lfUnderline + lf.lfStrikeOut
                  + lf.lfOutPrecision + lf.lfClipPrecision + lf.lfPitchAndFamily);
 }
 
 TEST_F(SymbolButton, SetSymbolFontGivesTheDisplayHeightAndTheGlyphCaption)
 {
-    m_button.SetSymbolFont(16, "Wingdings", 240);
+    m_button.SetSymbolFont(16, _T("Wingdings"), 240);
     LOGFONT lf = WindowFont();
     EXPECT_EQ(DisplayHeight(16), lf.lfHeight);
     EXPECT_EQ(DisplayHeight(16), m_button.LogFont().lfHeight);
-    EXPECT_STREQ("Wingdings", lf.lfFaceName);
-    EXPECT_EQ(CString("\xF0"), Caption());
+    EXPECT_STREQ(_T("Wingdings"), lf.lfFaceName);
+    EXPECT_EQ(CStringA("\xF0"), Caption());
     EXPECT_EQ(240u, m_button.Symbol());
 }
 
@@ -93,7 +93,7 @@ TEST_F(SymbolButton, CaptionIsTheLowByteOfTheCode)
     for (const auto& c : cases)
     {
         m_button.SetSymbol(c.nSymbol);
-        EXPECT_EQ(CString(c.pszCaption), Caption()) << c.nSymbol;
+        EXPECT_EQ(CStringA(c.pszCaption), Caption()) << c.nSymbol;
         EXPECT_EQ(c.nSymbol, m_button.Symbol());
     }
 }
@@ -101,17 +101,17 @@ TEST_F(SymbolButton, CaptionIsTheLowByteOfTheCode)
 TEST_F(SymbolButton, NullFaceLeavesTheFaceEmpty)
 {
     m_button.SetSymbolFont(12, NULL, 65);
-    EXPECT_STREQ("", m_button.LogFont().lfFaceName);
-    EXPECT_STREQ("", WindowFont().lfFaceName);
+    EXPECT_STREQ(_T(""), m_button.LogFont().lfFaceName);
+    EXPECT_STREQ(_T(""), WindowFont().lfFaceName);
     EXPECT_EQ(DisplayHeight(12), WindowFont().lfHeight);
-    EXPECT_EQ(CString("A"), Caption());
+    EXPECT_EQ(CStringA("A"), Caption());
 }
 
 TEST_F(SymbolButton, FaceLongerThanTheFieldIsCutTo31Characters)
 {
     std::string face(40, 'F');
-    m_button.SetSymbolFont(10, face.c_str(), 65);
-    EXPECT_EQ(face.substr(0, 31), std::string(m_button.LogFont().lfFaceName));
+    m_button.SetSymbolFont(10, CString(face.c_str()), 65);
+    EXPECT_EQ(CString(face.substr(0, 31).c_str()), CString(m_button.LogFont().lfFaceName));
 }
 
 TEST_F(SymbolButton, RepeatedCallsLeaveExactlyOneOwnedFont)
@@ -120,7 +120,7 @@ TEST_F(SymbolButton, RepeatedCallsLeaveExactlyOneOwnedFont)
     fonts.push_back(m_button.OwnedFont());
     for (int i = 0; i < 5; ++i)
     {
-        m_button.SetSymbolFont(10 + i, "Wingdings", 240);
+        m_button.SetSymbolFont(10 + i, _T("Wingdings"), 240);
         fonts.push_back(m_button.OwnedFont());
     }
     for (size_t i = 0; i + 1 < fonts.size(); ++i)
@@ -135,7 +135,7 @@ TEST_F(SymbolButton, RepeatedCallsLeaveExactlyOneOwnedFont)
 TEST_F(SymbolButton, EveryFontHasClearTypeQuality)
 {
     m_button.LogFontToChange().lfQuality = NONANTIALIASED_QUALITY;
-    m_button.SetSymbolFont(16, "Wingdings", 239);
+    m_button.SetSymbolFont(16, _T("Wingdings"), 239);
     EXPECT_EQ(CLEARTYPE_QUALITY, WindowFont().lfQuality);
     EXPECT_EQ(CLEARTYPE_QUALITY, m_button.LogFont().lfQuality);
 }

@@ -29,8 +29,8 @@ protected:
     {
         TipRegistry::Clear();
         ASSERT_TRUE(m_target.Create());
-        m_aCommands[0] = { m_target.m_hWnd, WM_TIP_COMMAND, 1, "ONE" };
-        m_aCommands[1] = { m_target.m_hWnd, WM_TIP_COMMAND, 2, "TWO" };
+        m_aCommands[0] = { m_target.m_hWnd, WM_TIP_COMMAND, 1, _T("ONE") };
+        m_aCommands[1] = { m_target.m_hWnd, WM_TIP_COMMAND, 2, _T("TWO") };
     }
     void TearDown() override
     {
@@ -167,7 +167,7 @@ TEST(SymbolButtonName, TheOwnersNameReplacesTheGlyphCaption)
     CAccProbe probe;
     ASSERT_TRUE(probe.Open(hWnd));
     EXPECT_EQ(probe.Command("dump")["0.name"], ProbeText(std::string(1, (char)180).c_str()));
-    button.SetAccessibleName("Forward");
+    button.SetAccessibleName(_T("Forward"));
     EXPECT_EQ(probe.Command("dump")["0.name"], "Forward");
     wndParent.DestroyWindow();
     PumpMessages(10);

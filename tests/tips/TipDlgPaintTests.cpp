@@ -92,7 +92,7 @@ bool SamePixels(const CScreenPixels& a, const CScreenPixels& b)
     return true;
 }
 
-CPanelShot ShootPanel(LPCTSTR lpszName)
+CPanelShot ShootPanel(LPCSTR lpszName)
 {
     CPanelShot shot;
     CTipDlgProbe dlg(lpszName);
@@ -132,7 +132,7 @@ protected:
 
 TEST(TipBulbBitmap, Is26By32With16StandardColoursAndWhiteAtTheTopLeft)
 {
-    HRSRC hResource = ::FindResourceA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_TIP_BULB), RT_BITMAP);
+    HRSRC hResource = ::FindResource(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_TIP_BULB), RT_BITMAP);
     ASSERT_TRUE(hResource != NULL);
     const BITMAPINFO* pInfo = (const BITMAPINFO*)::LockResource(::LoadResource(AfxGetResourceHandle(), hResource));
     ASSERT_TRUE(pInfo != NULL);
@@ -269,12 +269,12 @@ TEST_F(TipDialogPaint, DISABLED_ShowForScreenshots)
     char szDir[MAX_PATH] = "";
     if (::GetEnvironmentVariableA("PELORIN_SHOT_DIR", szDir, sizeof(szDir)) == 0)
         GTEST_SKIP() << "PELORIN_SHOT_DIR is not set";
-    CString strDir(szDir);
+    CStringA strDir(szDir);
     auto hold = [&](int nShot) {
         return [&, nShot](CTipDlgProbe& d) {
-            CString strReady, strDone;
-            strReady.Format("%s\\shot-%d.ready", (LPCTSTR)strDir, nShot);
-            strDone.Format("%s\\shot-%d.done", (LPCTSTR)strDir, nShot);
+            CStringA strReady, strDone;
+            strReady.Format("%s\\shot-%d.ready", (LPCSTR)strDir, nShot);
+            strDone.Format("%s\\shot-%d.done", (LPCSTR)strDir, nShot);
             FILE* pFile = fopen(strReady, "w");
             if (pFile != NULL)
                 fclose(pFile);

@@ -26,9 +26,9 @@ std::string TipsText()
     return text;
 }
 
-CString TipText(int nTip)
+CStringA TipText(int nTip)
 {
-    return CString(s_aTips[nTip]) + "\n";
+    return CStringA(s_aTips[nTip]) + "\n";
 }
 
 const char* const WELCOME = "Welcome";
@@ -37,8 +37,8 @@ const char* const DID_YOU_KNOW = "Did you know...";
 // What a script saw of the dialog before it closed it.
 struct CSeen
 {
-    CString strTip;
-    CString strHeader;
+    CStringA strTip;
+    CStringA strHeader;
     int nCheck = -1;
     BOOL bNextEnabled = TRUE;
     BOOL bPrevEnabled = TRUE;
@@ -54,7 +54,7 @@ void Look(CTipDlgProbe& dlg, CSeen& seen)
 }
 
 // One use of the dialog for a file: look at it, optionally act first, then "&Close".
-CSeen RunOnce(LPCTSTR lpszName, std::function<void(CTipDlgProbe&)> fnAct = nullptr, bool* pbShown = NULL)
+CSeen RunOnce(LPCSTR lpszName, std::function<void(CTipDlgProbe&)> fnAct = nullptr, bool* pbShown = NULL)
 {
     CSeen seen;
     CTipDlgProbe dlg(lpszName);
@@ -160,7 +160,7 @@ TEST_F(TipDialog, NewModificationTimeStartsAgainAtTipOne)
     ft.dwHighDateTime = t.HighPart;
     ASSERT_TRUE(::SetFileTime(hFile, NULL, NULL, &ft));
     ::CloseHandle(hFile);
-    CString strNewStamp = FileStampText(m_file.Path());
+    CStringA strNewStamp = FileStampText(m_file.Path());
     ASSERT_NE(TipRegistry::GetString("TimeStamp"), strNewStamp);
 
     CSeen seen = RunOnce(m_file.Name());
@@ -180,7 +180,7 @@ TEST_F(TipDialog, GlyphButtonsStepThroughTheTipsAndWrap)
     for (const auto& c : cases)
     {
         TipRegistry::Clear();  // every run starts at the welcome tip
-        std::vector<CString> headers;
+        std::vector<CStringA> headers;
         CSeen seen = RunOnce(m_file.Name(), [&](CTipDlgProbe& d) {
             for (const char* p = c.pszClicks; *p != '\0'; ++p)
             {
@@ -189,7 +189,7 @@ TEST_F(TipDialog, GlyphButtonsStepThroughTheTipsAndWrap)
             }
         });
         EXPECT_EQ(TipText(c.nTip), seen.strTip) << c.pszClicks;
-        for (const CString& strHeader : headers)
+        for (const CStringA& strHeader : headers)
             EXPECT_EQ(ExpectedHeader(DID_YOU_KNOW), strHeader) << c.pszClicks;
         EXPECT_EQ(ExpectedHeader(*c.pszClicks != '\0' ? DID_YOU_KNOW : WELCOME), seen.strHeader) << c.pszClicks;
         EXPECT_EQ((DWORD)c.nTip, TipRegistry::GetInt("TipNo")) << c.pszClicks;
@@ -198,7 +198,7 @@ TEST_F(TipDialog, GlyphButtonsStepThroughTheTipsAndWrap)
 
 TEST_F(TipDialog, GlyphButtonsShowWingdingsArrows)
 {
-    CString strPrev, strNext;
+    CStringA strPrev, strNext;
     LOGFONT lfNext;
     ZeroMemory(&lfNext, sizeof(lfNext));
     RunOnce(m_file.Name(), [&](CTipDlgProbe& d) {
@@ -206,16 +206,16 @@ TEST_F(TipDialog, GlyphButtonsShowWingdingsArrows)
         strNext = d.ItemText(IDC_TIP_NEXT);
         ::GetObjectA((HFONT)::SendMessageA(d.Item(IDC_TIP_NEXT), WM_GETFONT, 0, 0), sizeof(lfNext), &lfNext);
     });
-    EXPECT_EQ(CString("\xEF"), strPrev);
-    EXPECT_EQ(CString("\xF0"), strNext);
-    EXPECT_STREQ("Wingdings", lfNext.lfFaceName);
+    EXPECT_EQ(CStringA("\xEF"), strPrev);
+    EXPECT_EQ(CStringA("\xF0"), strNext);
+    EXPECT_STREQ(_T("Wingdings"), lfNext.lfFaceName);
 }
 
 TEST_F(TipDialog, AnEmptyTipKeepsTheTextShown)
 {
     CExeFolderFile fileWelcomeOnly(std::string("only the welcome tip\r\n"));
     CSeen seen = RunOnce(fileWelcomeOnly.Name(), [](CTipDlgProbe& d) { d.Click(IDC_TIP_NEXT); });
-    EXPECT_EQ(CString("only the welcome tip\n"), seen.strTip);
+    EXPECT_EQ(CStringA("only the welcome tip\n"), seen.strTip);
     EXPECT_EQ(ExpectedHeader(DID_YOU_KNOW), seen.strHeader);
     EXPECT_EQ(1u, TipRegistry::GetInt("TipNo"));
 }
@@ -302,9 +302,9 @@ TEST_F(TipDialog, StoredStartUpOfAnyValueGivesAValidCheckBox)
 TEST_F(TipDialog, MissingFileShowsItsShortenedPathAndChangesNothing)
 {
     // Whether the short name fits depends on how deep the build folder is; the long one never fits.
-    struct { const char* pszCase; CString strName; bool bTooWide; } cases[] = {
+    struct { const char* pszCase; CStringA strName; bool bTooWide; } cases[] = {
         {"short name", "nofile.tip", false},
-        {"long name", CString('m', 150) + "\\nofile.tip", true},
+        {"long name", CStringA('m', 150) + "\\nofile.tip", true},
     };
     for (const auto& c : cases)
     {
@@ -314,9 +314,9 @@ TEST_F(TipDialog, MissingFileShowsItsShortenedPathAndChangesNothing)
         TipRegistry::SetInt("StartUp", 1);
         TipRegistry::SetString("TimeStamp", "kept stamp");
 
-        CString strPath = missing.Path();
+        CStringA strPath = missing.Path();
         strPath.MakeUpper();
-        CString strExpectedPath;
+        CStringA strExpectedPath;
         int nPathWidth = 0, nFullWidth = 0, nAvailable = 0;
         CSeen seen = RunOnce(missing.Name(), [&](CTipDlgProbe& d) {
             // The path as the platform shortens it in the dialog's plain client DC.
@@ -337,7 +337,7 @@ TEST_F(TipDialog, MissingFileShowsItsShortenedPathAndChangesNothing)
             ::ReleaseDC(d.m_hWnd, hDC);
             d.Click(IDC_SHOW_AT_STARTUP);  // the box state is not stored either
         });
-        EXPECT_EQ(CString("Tips file missing:\r\n\r\n") + strExpectedPath, seen.strTip) << c.pszCase;
+        EXPECT_EQ(CStringA("Tips file missing:\r\n\r\n") + strExpectedPath, seen.strTip) << c.pszCase;
         if (c.bTooWide)
         {
             EXPECT_GT(nFullWidth, nAvailable) << c.pszCase;
@@ -345,7 +345,7 @@ TEST_F(TipDialog, MissingFileShowsItsShortenedPathAndChangesNothing)
         if (nFullWidth > nAvailable)
         {
             EXPECT_NE(-1, strExpectedPath.Find("...")) << c.pszCase;
-            EXPECT_LE(nPathWidth, nAvailable) << c.pszCase << ": " << (LPCTSTR)strExpectedPath;
+            EXPECT_LE(nPathWidth, nAvailable) << c.pszCase << ": " << (LPCSTR)strExpectedPath;
         }
         else
         {
@@ -356,7 +356,7 @@ TEST_F(TipDialog, MissingFileShowsItsShortenedPathAndChangesNothing)
         EXPECT_FALSE(seen.bPrevEnabled) << c.pszCase;
         EXPECT_EQ(3u, TipRegistry::GetInt("TipNo")) << c.pszCase;
         EXPECT_EQ(1u, TipRegistry::GetInt("StartUp")) << c.pszCase;
-        EXPECT_EQ(CString("kept stamp"), TipRegistry::GetString("TimeStamp")) << c.pszCase;
+        EXPECT_EQ(CStringA("kept stamp"), TipRegistry::GetString("TimeStamp")) << c.pszCase;
     }
 }
 
@@ -364,18 +364,18 @@ TEST_F(TipDialog, MissingFileWithAPathBeyondMaxPathShowsACleanShortenedPath)
 {
     for (int nFolder : { 300, 1000, 5000 })
     {
-        CExeFolderFile missing(CString('d', nFolder) + "\\nofile.tip");
-        CString strPath = missing.Path();
+        CExeFolderFile missing(CStringA('d', nFolder) + "\\nofile.tip");
+        CStringA strPath = missing.Path();
         strPath.MakeUpper();
         ASSERT_GE(strPath.GetLength(), MAX_PATH);
         int nAvailable = 0, nWidth = 0;
-        CString strShown;
+        CStringA strShown;
         CSeen seen = RunOnce(missing.Name(), [&](CTipDlgProbe& d) {
             RECT rcTip;
             ::GetClientRect(d.Item(IDC_TIPSTRING), &rcTip);
             nAvailable = rcTip.right - 4;
         });
-        const CString strIntro("Tips file missing:\r\n\r\n");
+        const CStringA strIntro("Tips file missing:\r\n\r\n");
         ASSERT_EQ(0, seen.strTip.Find(strIntro)) << nFolder;
         strShown = seen.strTip.Mid(strIntro.GetLength());
         // Measured in the system font, as in the dialog's plain client DC.
@@ -386,11 +386,11 @@ TEST_F(TipDialog, MissingFileWithAPathBeyondMaxPathShowsACleanShortenedPath)
         nWidth = size.cx;
         for (int i = 0; i < strShown.GetLength(); i++)
             ASSERT_TRUE(strShown[i] >= ' ' && (BYTE)strShown[i] < 0x7F) << nFolder << ": byte " << i;
-        EXPECT_EQ(strPath.Left(3), strShown.Left(3)) << (LPCTSTR)strShown;
-        EXPECT_NE(-1, strShown.Find("...")) << (LPCTSTR)strShown;
-        EXPECT_EQ(strShown.GetLength() - 11, strShown.Find("\\NOFILE.TIP")) << (LPCTSTR)strShown;
-        EXPECT_LE(nWidth, nAvailable) << (LPCTSTR)strShown;
-        EXPECT_LT(strShown.GetLength(), MAX_PATH) << (LPCTSTR)strShown;
+        EXPECT_EQ(strPath.Left(3), strShown.Left(3)) << (LPCSTR)strShown;
+        EXPECT_NE(-1, strShown.Find("...")) << (LPCSTR)strShown;
+        EXPECT_EQ(strShown.GetLength() - 11, strShown.Find("\\NOFILE.TIP")) << (LPCSTR)strShown;
+        EXPECT_LE(nWidth, nAvailable) << (LPCSTR)strShown;
+        EXPECT_LT(strShown.GetLength(), MAX_PATH) << (LPCSTR)strShown;
     }
 }
 
@@ -398,11 +398,11 @@ TEST_F(TipDialog, EmptyNameSelectsTipsTxtNextToTheExecutable)
 {
     CExeFolderFile tipsTxt("Tips.txt");
     tipsTxt.Write("the welcome tip of Tips.txt\n");
-    for (LPCTSTR lpszName : {(LPCTSTR)NULL, ""})
+    for (LPCSTR lpszName : {(LPCSTR)NULL, ""})
     {
         TipRegistry::Clear();
         CSeen seen = RunOnce(lpszName);
-        EXPECT_EQ(CString("the welcome tip of Tips.txt\n"), seen.strTip);
+        EXPECT_EQ(CStringA("the welcome tip of Tips.txt\n"), seen.strTip);
     }
 }
 
@@ -411,10 +411,10 @@ TEST_F(TipDialog, EmptyNameSelectsTipsTxtNextToTheExecutable)
 TEST_F(TipDialog, TipFontIsTheDialogFontTwoPixelsLarger)
 {
     LOGFONT lfSystem;
-    ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(lfSystem), &lfSystem);
+    ::GetObject(::GetStockObject(SYSTEM_FONT), sizeof(lfSystem), &lfSystem);
     const int NO_FONT = 0x7FFF;
-    struct { int nDialogHeight; int nTipHeight; const char* pszFace; } cases[] = {
-        {-11, -13, "MS Sans Serif"}, {8, 10, "MS Sans Serif"}, {0, 2, "MS Sans Serif"},
+    struct { int nDialogHeight; int nTipHeight; LPCTSTR pszFace; } cases[] = {
+        {-11, -13, _T("MS Sans Serif")}, {8, 10, _T("MS Sans Serif")}, {0, 2, _T("MS Sans Serif")},
         {NO_FONT, lfSystem.lfHeight + (lfSystem.lfHeight >= 0 ? 2 : -2), lfSystem.lfFaceName},
     };
     for (const auto& c : cases)
@@ -495,7 +495,7 @@ TEST_F(TipDialog, AppCommandTableReachesTheTipControl)
     CExeFolderFile fileLink(std::string("<font color=\"red\"><a href=\"app:SHOW_ABOUT\">About this program</a></font>\r\n"));
     CRecorderWnd wndTarget;
     ASSERT_TRUE(wndTarget.Create());
-    APP_COMMAND command = { wndTarget.m_hWnd, WM_APP + 0x64, 42, "SHOW_ABOUT" };
+    APP_COMMAND command = { wndTarget.m_hWnd, WM_APP + 0x64, 42, _T("SHOW_ABOUT") };
     CTipDlgProbe dlg(fileLink.Name());
     dlg.SetAppCommands(&command, 1);
     CRect rcInk;

@@ -11,7 +11,7 @@ static const char s_szSectionKey[] = "Software\\PelorinTests\\tips_tests\\TipOfT
 CTipReader::CTipReader(const std::string& bytes)
 {
     static int s_nFile = 0;
-    CString strName;
+    CStringA strName;
     strName.Format("reader-%d.tip", ++s_nFile);
     TestFolder().Write(strName, bytes);
     m_pTipsFile = fopen(TestFolder().File(strName), "r");
@@ -30,7 +30,7 @@ CTipReader::~CTipReader()
 
 std::string CTipReader::Read(int nTipNo, BOOL bAllowWelcome, int* pnTipNoOut, BOOL* pbResult)
 {
-    CString strTip;
+    CStringA strTip;
     BOOL bResult = ReadTip(&nTipNo, &strTip, bAllowWelcome);
     if (pnTipNoOut != NULL)
         *pnTipNoOut = nTipNo;
@@ -41,15 +41,15 @@ std::string CTipReader::Read(int nTipNo, BOOL bAllowWelcome, int* pnTipNoOut, BO
 
 // ---- Files next to the executable ------------------------------------------------------------
 
-CString ExeFolder()
+CStringA ExeFolder()
 {
     return AfxGetExecutableFolder();
 }
 
-static CString UniqueName()
+static CStringA UniqueName()
 {
     static int s_nFile = 0;
-    CString strName;
+    CStringA strName;
     strName.Format("tips_tests-%lu-%d.tip", ::GetCurrentProcessId(), ++s_nFile);
     return strName;
 }
@@ -61,7 +61,7 @@ CExeFolderFile::CExeFolderFile(const std::string& bytes)
     Write(bytes);
 }
 
-CExeFolderFile::CExeFolderFile(LPCTSTR lpszName)
+CExeFolderFile::CExeFolderFile(LPCSTR lpszName)
     : m_strName(lpszName)
 {
     m_strPath = ExeFolder() + "\\" + m_strName;
@@ -82,12 +82,12 @@ void CExeFolderFile::Write(const std::string& bytes) const
     }
 }
 
-CString FileStampText(LPCTSTR lpszPath)
+CStringA FileStampText(LPCSTR lpszPath)
 {
     struct _stat status;
     if (_stat(lpszPath, &status) != 0)
-        return CString();
-    CString strStamp(ctime(&status.st_mtime));
+        return CStringA();
+    CStringA strStamp(ctime(&status.st_mtime));
     strStamp.TrimRight();
     return strStamp;
 }
@@ -101,43 +101,43 @@ namespace TipRegistry
         ::SHDeleteKeyA(HKEY_CURRENT_USER, s_szSectionKey);
     }
 
-    void SetRaw(LPCTSTR lpszValue, DWORD dwType, const void* pData, DWORD cbData)
+    void SetRaw(LPCSTR lpszValue, DWORD dwType, const void* pData, DWORD cbData)
     {
         WriteRegValue(HKEY_CURRENT_USER, s_szSectionKey, lpszValue, dwType, pData, cbData);
     }
 
-    void SetInt(LPCTSTR lpszValue, DWORD dwValue)
+    void SetInt(LPCSTR lpszValue, DWORD dwValue)
     {
         SetRaw(lpszValue, REG_DWORD, &dwValue, sizeof(dwValue));
     }
 
-    void SetString(LPCTSTR lpszValue, LPCTSTR lpszText)
+    void SetString(LPCSTR lpszValue, LPCSTR lpszText)
     {
         SetRaw(lpszValue, REG_SZ, lpszText, lstrlenA(lpszText) + 1);
     }
 
-    bool Exists(LPCTSTR lpszValue)
+    bool Exists(LPCSTR lpszValue)
     {
         return ReadRegValue(HKEY_CURRENT_USER, s_szSectionKey, lpszValue).bFound;
     }
 
-    DWORD GetInt(LPCTSTR lpszValue, DWORD dwDefault)
+    DWORD GetInt(LPCSTR lpszValue, DWORD dwDefault)
     {
         CRegValue value = ReadRegValue(HKEY_CURRENT_USER, s_szSectionKey, lpszValue);
         return value.IsDword() ? value.Dword() : dwDefault;
     }
 
-    CString GetString(LPCTSTR lpszValue)
+    CStringA GetString(LPCSTR lpszValue)
     {
         CRegValue value = ReadRegValue(HKEY_CURRENT_USER, s_szSectionKey, lpszValue);
-        return value.IsString() ? value.String() : CString("<none>");
+        return value.IsString() ? value.String() : CStringA("<none>");
     }
 }
 
-CString ExpectedHeader(LPCTSTR lpszTitle)
+CStringA ExpectedHeader(LPCSTR lpszTitle)
 {
     COLORREF crShadow = ::GetSysColor(COLOR_BTNSHADOW);
-    CString strHeader;
+    CStringA strHeader;
     strHeader.Format("<br><b><font size=\"+8\" face=\"Times New Roman\">%s</font></b><br>"
                      "<font color=\"%d,%d,%d\"><hr size=1></font>",
                      lpszTitle, GetRValue(crShadow), GetGValue(crShadow), GetBValue(crShadow));
@@ -194,11 +194,9 @@ void CTipDlgProbe::Click(int nID)
     Repaint();
 }
 
-CString CTipDlgProbe::ItemText(int nID) const
+CStringA CTipDlgProbe::ItemText(int nID) const
 {
-    CString strText;
-    CWnd::FromHandle(Item(nID))->GetWindowText(strText);
-    return strText;
+    return WindowText(Item(nID));
 }
 
 void CTipDlgProbe::Repaint()

@@ -35,42 +35,42 @@ class CExeFolderFile
 public:
     explicit CExeFolderFile(const std::string& bytes);
     // Only a name, for a file that does not exist.
-    explicit CExeFolderFile(LPCTSTR lpszName);
+    explicit CExeFolderFile(LPCSTR lpszName);
     ~CExeFolderFile();
-    const CString& Name() const { return m_strName; }
-    const CString& Path() const { return m_strPath; }
+    const CStringA& Name() const { return m_strName; }
+    const CStringA& Path() const { return m_strPath; }
     void Write(const std::string& bytes) const;
 
 private:
-    CString m_strName;
-    CString m_strPath;
+    CStringA m_strName;
+    CStringA m_strPath;
 };
-CString ExeFolder();
+CStringA ExeFolder();
 
 // The file's time stamp as ctime gives it for its last-modification time, trailing space removed.
-CString FileStampText(LPCTSTR lpszPath);
+CStringA FileStampText(LPCSTR lpszPath);
 
 // The dialog's profile section HKCU\Software\PelorinTests\tips_tests\TipOfTheDay.
 namespace TipRegistry
 {
     void Clear();
-    void SetInt(LPCTSTR lpszValue, DWORD dwValue);
-    void SetString(LPCTSTR lpszValue, LPCTSTR lpszText);
-    void SetRaw(LPCTSTR lpszValue, DWORD dwType, const void* pData, DWORD cbData);
-    bool Exists(LPCTSTR lpszValue);
-    DWORD GetInt(LPCTSTR lpszValue, DWORD dwDefault = 0xDEADBEEF);
-    CString GetString(LPCTSTR lpszValue);
+    void SetInt(LPCSTR lpszValue, DWORD dwValue);
+    void SetString(LPCSTR lpszValue, LPCSTR lpszText);
+    void SetRaw(LPCSTR lpszValue, DWORD dwType, const void* pData, DWORD cbData);
+    bool Exists(LPCSTR lpszValue);
+    DWORD GetInt(LPCSTR lpszValue, DWORD dwDefault = 0xDEADBEEF);
+    CStringA GetString(LPCSTR lpszValue);
 }
 
 // The header text that the dialog gives its header control for a title.
-CString ExpectedHeader(LPCTSTR lpszTitle);
+CStringA ExpectedHeader(LPCSTR lpszTitle);
 
 // A CTipDlg run modally with a script that runs inside its modal loop once the dialog is visible.
 // The script ends the dialog itself (Click(IDOK)); if it does not, the dialog is cancelled after it.
 class CTipDlgProbe : public CTipDlg
 {
 public:
-    explicit CTipDlgProbe(LPCTSTR lpszTipsFile) : CTipDlg(lpszTipsFile) {}
+    explicit CTipDlgProbe(LPCSTR lpszTipsFile) : CTipDlg(lpszTipsFile != NULL ? (LPCTSTR)CString(lpszTipsFile) : NULL) {}
 
     std::function<void(CTipDlgProbe&)> m_fnScript;
     // When set, what the dialog answers to WM_GETFONT (NULL: a dialog without a font).
@@ -81,7 +81,7 @@ public:
 
     // Clicks a button as the user would (BM_CLICK) and lets the dialog repaint.
     void Click(int nID);
-    CString ItemText(int nID) const;
+    CStringA ItemText(int nID) const;
     HWND Item(int nID) const { return ::GetDlgItem(m_hWnd, nID); }
     int TipNo() const { return m_nTipNo; }
     int TipCount() const { return m_nTipCount; }

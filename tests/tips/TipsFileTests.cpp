@@ -226,14 +226,14 @@ TEST(TipsFile, ReadTipLineReadsAtMostItsLimitLessTwoBytes)
 TEST(TipsFile, TimeStampTextIsTheFilesModificationTimeAsCtimeWritesIt)
 {
     TestFolder().Write("stamp.tip", "welcome\n");
-    CString strPath = TestFolder().File("stamp.tip");
+    CStringA strPath = TestFolder().File("stamp.tip");
     FILE* pFile = fopen(strPath, "r");
     ASSERT_TRUE(pFile != NULL);
     CString strStamp;
     EXPECT_TRUE(CTipReader::GetTimeStampText(pFile, strStamp));
     fclose(pFile);
-    EXPECT_EQ(FileStampText(strPath), strStamp);
-    EXPECT_EQ(24, strStamp.GetLength()) << (LPCTSTR)strStamp;  // "Www Mmm dd hh:mm:ss yyyy"
+    EXPECT_EQ(FileStampText(strPath), CStringA(strStamp));
+    EXPECT_EQ(24, strStamp.GetLength()) << (LPCSTR)CStringA(strStamp);  // "Www Mmm dd hh:mm:ss yyyy"
     EXPECT_NE('\n', strStamp[strStamp.GetLength() - 1]);
 }
 
@@ -244,9 +244,9 @@ TEST(TipsFile, TimeStampTextFailsWhenTheStatusCannotBeTaken)
     ASSERT_TRUE(pFile != NULL);
     int nDescriptor = _fileno(pFile);
     _close(nDescriptor);
-    CString strStamp("unchanged");
+    CString strStamp(_T("unchanged"));
     EXPECT_FALSE(CTipReader::GetTimeStampText(pFile, strStamp));
     EXPECT_FALSE(CTipReader::GetTimeStampText(NULL, strStamp));
-    EXPECT_EQ(CString("unchanged"), strStamp);
+    EXPECT_EQ(CString(_T("unchanged")), strStamp);
     fclose(pFile);
 }

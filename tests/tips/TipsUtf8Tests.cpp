@@ -23,7 +23,7 @@ bool HasReplacement(const std::string& utf8)
 }
 
 // A build path (a Unix path) as a path of drive Z:, where the build tree is.
-CString BuildPath(const char* pszUnixPath)
+CStringA BuildPath(const char* pszUnixPath)
 {
     std::string strPath = std::string("Z:") + pszUnixPath;
     for (char& ch : strPath)
@@ -247,7 +247,7 @@ TEST(TipsFileUtf8, InvalidSequencesReachTheTipAsReplacementCharacters)
 class TipViewerTest : public ::testing::Test
 {
 protected:
-    CString m_strFolder;
+    CStringA m_strFolder;
     PROCESS_INFORMATION m_pi;
 
     void SetUp() override
@@ -270,8 +270,8 @@ protected:
     }
     HWND Start()
     {
-        CString strExe = m_strFolder + "\\tip_viewer.exe";
-        CString strCommand = "\"" + strExe + "\" Languages.tip";
+        CStringA strExe = m_strFolder + "\\tip_viewer.exe";
+        CStringA strCommand = "\"" + strExe + "\" Languages.tip";
         STARTUPINFOA si;
         ZeroMemory(&si, sizeof(si));
         si.cb = sizeof(si);

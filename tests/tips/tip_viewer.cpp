@@ -12,7 +12,7 @@
 class CViewerApp : public CWinApp
 {
 public:
-    CViewerApp() : CWinApp("tip_viewer") {}
+    CViewerApp() : CWinApp(_T("tip_viewer")) {}
 };
 CViewerApp theApp;
 
@@ -20,7 +20,7 @@ CViewerApp theApp;
 class CStampReader : public CTipDlg
 {
 public:
-    static CString Stamp(LPCTSTR lpszPath)
+    static CString Stamp(LPCSTR lpszPath)
     {
         CString strStamp;
         FILE* pFile = fopen(lpszPath, "r");
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         return 2;
     }
     theApp.InitApplication(::GetModuleHandleA(NULL));
-    theApp.SetRegistryKey("PelorinTests");
+    theApp.SetRegistryKey(_T("PelorinTests"));
     ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\PelorinTests\\tip_viewer");
     if (argc > 2)
     {
@@ -54,7 +54,8 @@ int main(int argc, char** argv)
         theApp.WriteProfileString(CTipDlg::PROFILE_SECTION, CTipDlg::PROFILE_TIME_STAMP, CStampReader::Stamp(szPath));
         theApp.WriteProfileInt(CTipDlg::PROFILE_SECTION, CTipDlg::PROFILE_TIP_NO, atoi(argv[2]) - 1);
     }
-    CTipDlg dlg(argv[1]);
+    CString strFile(argv[1]);
+    CTipDlg dlg(strFile);
     dlg.DoModal();
     ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\PelorinTests\\tip_viewer");
     return 0;

@@ -336,11 +336,12 @@ TEST_F(MarkupUnicode, AWordIsNeverCutInsideACharacter)
     EXPECT_EQ(ReadText(), text);
 }
 
-// A character outside the BMP that no face has is drawn as one missing glyph, the box that stands
-// for it, not as two (one per half) and not as nothing.
+// A character outside the BMP that no face has (one of the private use plane 15: the installed
+// faces have even the musical symbols) is drawn as one missing glyph, the box that stands for it,
+// not as two (one per half) and not as nothing.
 TEST_F(MarkupUnicode, ACharacterNoFaceHasIsOneMissingGlyph)
 {
-    CDrawing drawing = PaintW(L"a \xD834\xDD1E b");
+    CDrawing drawing = PaintW(L"a \xDB80\xDC01 b");
     ASSERT_EQ(drawing.texts.size(), 3u);
     const CDrawnText& clef = drawing.texts[1];
     ASSERT_TRUE(clef.fuOptions & ETO_GLYPH_INDEX);
@@ -349,8 +350,8 @@ TEST_F(MarkupUnicode, ACharacterNoFaceHasIsOneMissingGlyph)
     EXPECT_EQ(clef.wtext[0], FaceGlyph(clef.lfw, MISSING_CHARACTER));
     EXPECT_GT(clef.nAdvance, 0);
     // On the screen: one box for one character, two for two (runs of columns with ink).
-    EXPECT_EQ(1, InkRuns(ShowW(L"\xD834\xDD1E")));
-    EXPECT_EQ(2, InkRuns(ShowW(L"\xD834\xDD1E\xD834\xDD1E")));
+    EXPECT_EQ(1, InkRuns(ShowW(L"\xDB80\xDC01")));
+    EXPECT_EQ(2, InkRuns(ShowW(L"\xDB80\xDC01\xDB80\xDC01")));
 }
 
 TEST_F(MarkupUnicode, GlyphsReachTheScreen)

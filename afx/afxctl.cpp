@@ -55,6 +55,16 @@ void CToolTipCtrl::UpdateTipText(LPCTSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
     ::SendMessage(m_hWnd, TTM_UPDATETIPTEXT, 0, (LPARAM)&ti);
 }
 
+void CToolTipCtrl::SetToolRect(CWnd* pWnd, UINT_PTR nIDTool, LPCRECT lpRect)
+{
+    if (m_hWnd == NULL || pWnd == NULL || lpRect == NULL)
+        return;
+    TOOLINFO ti;
+    InitToolInfo(ti, pWnd->m_hWnd, nIDTool);
+    ti.rect = *lpRect;
+    ::SendMessage(m_hWnd, TTM_NEWTOOLRECT, 0, (LPARAM)&ti);
+}
+
 #ifndef UNICODE
 void CToolTipCtrl::UpdateTipText(LPCWSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
 {

@@ -1,6 +1,8 @@
 // CDialog and its modal loop, and DDX_Control.
 #include "afxdlg.h"
 #include "afxapp.h"
+#include "afxdlgt.h"
+#include "afxdpi.h"
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 {
@@ -15,20 +17,25 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOK)
     ON_COMMAND(IDCANCEL, OnCancel)
     ON_WM_CLOSE()
+    ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
+    ON_MESSAGE(WM_GETFONT, OnGetFont)
 END_MESSAGE_MAP()
 
 CDialog::CDialog()
-    : m_lpszTemplateName(NULL), m_pParentWnd(NULL), m_bContinueModal(FALSE), m_nModalResult(-1)
+    : m_lpszTemplateName(NULL), m_pParentWnd(NULL), m_bContinueModal(FALSE), m_nModalResult(-1),
+      m_nDpi(AFX_DEFAULT_DPI), m_nFontSize(0), m_nPlacesDpi(0)
 {
 }
 
 CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
-    : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd), m_bContinueModal(FALSE), m_nModalResult(-1)
+    : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd), m_bContinueModal(FALSE), m_nModalResult(-1),
+      m_nDpi(AFX_DEFAULT_DPI), m_nFontSize(0), m_nPlacesDpi(0)
 {
 }
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_pParentWnd(pParentWnd), m_bContinueModal(FALSE), m_nModalResult(-1)
+    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_pParentWnd(pParentWnd), m_bContinueModal(FALSE), m_nModalResult(-1),
+      m_nDpi(AFX_DEFAULT_DPI), m_nFontSize(0), m_nPlacesDpi(0)
 {
 }
 
@@ -65,13 +72,13 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
 INT_PTR CDialog::DoModal()
 {
     HINSTANCE hInst = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
-    HRSRC hResource = ::FindResource(hInst, m_lpszTemplateName, RT_DIALOG);
-    HGLOBAL hTemplate = hResource != NULL ? ::LoadResource(hInst, hResource) : NULL;
-    LPCDLGTEMPLATE lpTemplate = hTemplate != NULL ? (LPCDLGTEMPLATE)::LockResource(hTemplate) : NULL;
-    if (lpTemplate == NULL)
+    CDialogTemplate dlgt;
+    if (!dlgt.Load(m_lpszTemplateName))
         return -1;
 
     HWND hWndOwner = AfxGetSafeOwner(m_pParentWnd, this);
+    AdjustTemplateFont(dlgt, hWndOwner != NULL ? AfxGetWindowDpi(hWndOwner) : AfxGetSystemDpi());
+    LPCDLGTEMPLATE lpTemplate = (LPCDLGTEMPLATE)::GlobalLock(dlgt.m_hTemplate);
     BOOL bEnableOwner = FALSE;
     if (hWndOwner != NULL && ::IsWindowEnabled(hWndOwner))
     {
@@ -89,6 +96,7 @@ INT_PTR CDialog::DoModal()
         RunModalLoop(!(GetStyle() & WS_VISIBLE));
     }
     m_bContinueModal = FALSE;
+    ::GlobalUnlock(dlgt.m_hTemplate);
 
     // Hide before enabling the owner, so that activation goes back to it without flicker.
     if (m_hWnd != NULL)
@@ -102,7 +110,116 @@ INT_PTR CDialog::DoModal()
     else if (hWnd != NULL && ::IsWindow(hWnd))
         ::DestroyWindow(hWnd);
     AfxDeleteTempObjects(nTempMark);
+    m_fontDpi.DeleteObject();
+    m_aPlaces.clear();
     return m_nModalResult;
+}
+
+// The face the dialog font has at nDpi: the template's, or above 96 DPI the scalable twin of the
+// bitmap face.
+static std::wstring DialogFaceAt(const std::wstring& strFace, UINT nDpi)
+{
+    if (nDpi > AFX_DEFAULT_DPI && AfxIsBitmapDialogFace(strFace.c_str()))
+        return AfxGetScalableDialogFace();
+    return strFace;
+}
+
+void CDialog::AdjustTemplateFont(CDialogTemplate& dlgt, UINT nDpi)
+{
+    m_nDpi = nDpi;
+    m_nPlacesDpi = 0;
+    m_aPlaces.clear();
+    if (!dlgt.GetFontW(m_strFontFace, m_nFontSize))
+        return;
+    std::wstring strFace = DialogFaceAt(m_strFontFace, nDpi);
+    if (strFace != m_strFontFace)
+        dlgt.SetFontW(strFace.c_str(), m_nFontSize);
+}
+
+LRESULT CDialog::OnGetFont(WPARAM, LPARAM)
+{
+    if (m_fontDpi.GetSafeHandle() != NULL)
+        return (LRESULT)m_fontDpi.GetSafeHandle();
+    return Default();
+}
+
+// Where the controls are at the resolution the dialog was made for: every later change places
+// them from there, so that going back and forth does not add up rounding.
+void CDialog::RememberPlaces()
+{
+    if (m_nPlacesDpi != 0)
+        return;
+    m_nPlacesDpi = m_nDpi;
+    for (HWND hWnd = ::GetWindow(m_hWnd, GW_CHILD); hWnd != NULL; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+    {
+        CHILD_PLACE place = { hWnd, { 0, 0, 0, 0 } };
+        ::GetWindowRect(hWnd, &place.rect);
+        ::MapWindowPoints(NULL, m_hWnd, (POINT*)&place.rect, 2);
+        m_aPlaces.push_back(place);
+    }
+}
+
+void CDialog::ScaleControls(UINT nDpi, HFONT hOldFont)
+{
+    RememberPlaces();
+    for (const CHILD_PLACE& place : m_aPlaces)
+    {
+        if (!::IsWindow(place.hWnd) || ::GetParent(place.hWnd) != m_hWnd)
+            continue;
+        int x = ::MulDiv(place.rect.left, nDpi, m_nPlacesDpi);
+        int y = ::MulDiv(place.rect.top, nDpi, m_nPlacesDpi);
+        int cx = ::MulDiv(place.rect.right, nDpi, m_nPlacesDpi) - x;
+        int cy = ::MulDiv(place.rect.bottom, nDpi, m_nPlacesDpi) - y;
+        ::SetWindowPos(place.hWnd, NULL, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (hOldFont != NULL && (HFONT)::SendMessage(place.hWnd, WM_GETFONT, 0, 0) == hOldFont)
+            ::SendMessage(place.hWnd, WM_SETFONT, (WPARAM)m_fontDpi.GetSafeHandle(), FALSE);
+    }
+}
+
+static BOOL CALLBACK SendDpiChangedAfterParent(HWND hWnd, LPARAM)
+{
+    ::SendMessage(hWnd, WM_DPICHANGED_AFTERPARENT, 0, 0);
+    return TRUE;
+}
+
+LRESULT CDialog::OnDpiChanged(WPARAM wParam, LPARAM lParam)
+{
+    UINT nDpi = LOWORD(wParam);
+    if (nDpi == 0 || m_hWnd == NULL)
+        return 0;
+    UINT nOldDpi = m_nDpi;
+    const RECT* prcSuggested = (const RECT*)lParam;
+    CRect rcWindow;
+    GetWindowRect(rcWindow);
+    if (prcSuggested != NULL)
+        rcWindow = *prcSuggested;
+    else
+        rcWindow.SetRect(rcWindow.left, rcWindow.top, rcWindow.left + ::MulDiv(rcWindow.Width(), nDpi, nOldDpi),
+                         rcWindow.top + ::MulDiv(rcWindow.Height(), nDpi, nOldDpi));
+    AfxSetWindowDpi(m_hWnd, nDpi);
+    RememberPlaces();
+    m_nDpi = nDpi;
+
+    HFONT hOldFont = (HFONT)SendMessage(WM_GETFONT);
+    CFont fontOld;
+    if (m_nFontSize != 0)
+    {
+        // The old font of ours lives until no control has it any more.
+        fontOld.Attach(m_fontDpi.Detach());
+        LOGFONTW lf;
+        ZeroMemory(&lf, sizeof(lf));
+        lf.lfHeight = -::MulDiv(m_nFontSize, nDpi, 72);
+        lf.lfWeight = FW_NORMAL;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        lstrcpynW(lf.lfFaceName, DialogFaceAt(m_strFontFace, nDpi).c_str(), LF_FACESIZE);
+        m_fontDpi.Attach(::CreateFontIndirectW(&lf));
+    }
+    SetWindowPos(NULL, rcWindow.left, rcWindow.top, rcWindow.Width(), rcWindow.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    ScaleControls(nDpi, m_nFontSize != 0 ? hOldFont : NULL);
+    ::EnumChildWindows(m_hWnd, SendDpiChangedAfterParent, 0);
+    fontOld.DeleteObject();
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    return 0;
 }
 
 BOOL CDialog::ShowNow()

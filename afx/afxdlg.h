@@ -2,6 +2,10 @@
 #pragma once
 
 #include "afxwnd.h"
+#include <string>
+#include <vector>
+
+class CDialogTemplate;
 
 class CDataExchange
 {
@@ -17,6 +21,11 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 
 // A modal dialog from a template named by id or by string. DoModal runs the framework's own
 // modal loop, which offers each message to PreTranslateMessage before IsDialogMessage.
+// Above 96 DPI a template in the bitmap face "MS Sans Serif" is made in a scalable face of the
+// same design (AfxGetScalableDialogFace), so that the dialog and its controls grow with the
+// resolution. At WM_DPICHANGED the dialog takes the suggested rectangle, places its controls and
+// gives those in its font a font made for the new resolution, then sends every control
+// WM_DPICHANGED_AFTERPARENT (see OnDpiChanged).
 class CDialog : public CWnd
 {
 public:
@@ -38,6 +47,13 @@ protected:
     CWnd* m_pParentWnd;
     BOOL m_bContinueModal;
     int m_nModalResult;
+    UINT m_nDpi;                   // the resolution the dialog is laid out for
+    std::wstring m_strFontFace;    // the template's font, as written in it
+    WORD m_nFontSize;              // its point size; 0: the template names no font
+    CFont m_fontDpi;               // the dialog's font made at the last WM_DPICHANGED
+    struct CHILD_PLACE { HWND hWnd; RECT rect; };
+    std::vector<CHILD_PLACE> m_aPlaces;  // the controls where they were at m_nPlacesDpi
+    UINT m_nPlacesDpi;
 
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual void OnOK();
@@ -48,7 +64,17 @@ protected:
     // Shows and paints the dialog; returns FALSE, the new "show when idle" state.
     BOOL ShowNow();
 
+    // The template with the face it is made in at nDpi.
+    void AdjustTemplateFont(CDialogTemplate& dlgt, UINT nDpi);
+    // Places the controls for nDpi and gives those in the dialog's font the new font.
+    void ScaleControls(UINT nDpi, HFONT hOldFont);
+    void RememberPlaces();
+
     afx_msg void OnClose();
+    // The resolution in LOWORD(wParam), the suggested window rectangle at lParam. A dialog that
+    // handles it too calls this first, then re-makes what it draws in its own sizes.
+    afx_msg LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
 
     friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
 

@@ -19,4 +19,6 @@
 #include "afxdlg.h"
 #include "afxstate.h"
 #include "afxutil.h"
+#include "afxdpi.h"
+#include "afxdlgt.h"
 #include "afxapp.h"

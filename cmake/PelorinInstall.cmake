@@ -14,7 +14,7 @@ install(TARGETS afx afx_winmain links markup tips EXPORT PelorinTargets
     INCLUDES DESTINATION ${PELORIN_INSTALL_INCLUDEDIR})
 
 # One folder of headers: the controls' headers include each other and the class layer's by name,
-# and tips.rc finds TipRes.h and tipbulb.bmp beside it.
+# and tips.rc finds TipRes.h, tipbulb.bmp and tipbulb2x.bmp beside it.
 file(GLOB PELORIN_AFX_HEADERS ${PROJECT_SOURCE_DIR}/afx/*.h)
 install(FILES
     ${PELORIN_AFX_HEADERS}
@@ -24,7 +24,7 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/markup/ColorText.h ${PROJECT_SOURCE_DIR}/markup/FontFallback.h ${PROJECT_SOURCE_DIR}/markup/Utf8Text.h ${PROJECT_SOURCE_DIR}/markup/TextBreak.h
     ${PROJECT_SOURCE_DIR}/tips/TipDlg.h ${PROJECT_SOURCE_DIR}/tips/SymbolButton.h
     ${PROJECT_SOURCE_DIR}/tips/TipRes.h ${PROJECT_SOURCE_DIR}/tips/tips.rc
-    ${PROJECT_BINARY_DIR}/tips/tipbulb.bmp
+    ${PROJECT_BINARY_DIR}/tips/tipbulb.bmp ${PROJECT_BINARY_DIR}/tips/tipbulb2x.bmp
     DESTINATION ${PELORIN_INSTALL_INCLUDEDIR})
 
 install(EXPORT PelorinTargets NAMESPACE Pelorin:: DESTINATION ${PELORIN_INSTALL_CMAKEDIR})

@@ -1,6 +1,10 @@
-# Runs one test program (PROGRAM, under EMULATOR, with ARGS) for ctest and decides its verdict: it
+# Runs one test program (PROGRAM, under EMULATOR, with ARGS, and only the tests FILTER matches
+# when it is given) for ctest and decides its verdict: it
 # passed only when it printed GoogleTest's "[  PASSED  ]" summary, printed no "[  FAILED  ]", and
 # ended with exit code 0. A crash after the summary (a static destructor) or a non-zero exit fails.
+if(FILTER)
+  list(APPEND ARGS "--gtest_filter=${FILTER}")
+endif()
 execute_process(
   COMMAND ${EMULATOR} ${PROGRAM} ${ARGS}
   RESULT_VARIABLE nResult

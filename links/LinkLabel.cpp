@@ -17,6 +17,7 @@ BEGIN_MESSAGE_MAP(CLinkLabel, CStatic)
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_DPICHANGED_AFTERPARENT, OnDpiChangedAfterParent)
     ON_MESSAGE(WM_GETOBJECT, OnGetObject)
     ON_REGISTERED_MESSAGE(WM_ACC_DEFAULT_ACTION, OnAccDefaultAction)
     ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
@@ -73,21 +74,7 @@ void CLinkLabel::PreSubclassWindow()
     if (GetWindowTextLength() == 0)
         SetLabelText(m_strURL);
 
-    HFONT hFont = (HFONT)SendMessage(WM_GETFONT);
-    if (hFont == NULL)
-        hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
-    if (hFont == NULL)
-        hFont = (HFONT)::GetStockObject(ANSI_VAR_FONT);
-    LOGFONT lf;
-    ZeroMemory(&lf, sizeof(lf));
-    ::GetObject(hFont, sizeof(lf), &lf);
-    // A label attached a second time makes its fonts afresh rather than leaking the old ones.
-    m_fontStandard.DeleteObject();
-    m_fontUnderline.DeleteObject();
-    m_fontStandard.CreateFontIndirect(&lf);
-    lf.lfUnderline = TRUE;
-    m_fontUnderline.CreateFontIndirect(&lf);
-
+    MakeFonts((HFONT)SendMessage(WM_GETFONT));
     FitWindowToText();
     LoadLinkCursor();
     SetUnderline(-1);
@@ -101,6 +88,46 @@ void CLinkLabel::PreSubclassWindow()
     }
 
     CStatic::PreSubclassWindow();
+}
+
+void CLinkLabel::MakeFonts(HFONT hFont)
+{
+    if (hFont == NULL)
+        hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
+    if (hFont == NULL)
+        hFont = (HFONT)::GetStockObject(ANSI_VAR_FONT);
+    LOGFONT lf;
+    ZeroMemory(&lf, sizeof(lf));
+    ::GetObject(hFont, sizeof(lf), &lf);
+    // A label attached a second time makes its fonts afresh rather than leaking the old ones.
+    m_fontStandard.DeleteObject();
+    m_fontUnderline.DeleteObject();
+    m_fontStandard.CreateFontIndirect(&lf);
+    lf.lfUnderline = TRUE;
+    m_fontUnderline.CreateFontIndirect(&lf);
+}
+
+// A new resolution: the label takes the font its dialog now has (the one made for the
+// resolution), fits itself to its text in it, and its tooltip answers over all of it.
+LRESULT CLinkLabel::OnDpiChangedAfterParent(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    CWnd* pParent = GetParent();
+    HFONT hParentFont = pParent != NULL ? (HFONT)pParent->SendMessage(WM_GETFONT) : NULL;
+    if (hParentFont != NULL)
+    {
+        BOOL bUnderlined = (HFONT)SendMessage(WM_GETFONT) == (HFONT)m_fontUnderline;
+        CFont fontStandard, fontUnderline;
+        fontStandard.Attach(m_fontStandard.Detach());
+        fontUnderline.Attach(m_fontUnderline.Detach());
+        MakeFonts(hParentFont);
+        SetFont(bUnderlined ? &m_fontUnderline : &m_fontStandard, TRUE);
+    }
+    FitWindowToText();
+    CRect rect;
+    GetClientRect(rect);
+    m_wndToolTip.SetToolRect(this, TOOL_ID, rect);
+    Invalidate(TRUE);
+    return Default();
 }
 
 BOOL CLinkLabel::DestroyWindow()

@@ -64,6 +64,8 @@ protected:
     virtual void PreSubclassWindow() override;
 
     void FitWindowToText();
+    // The standard and the underlined font, from hFont.
+    void MakeFonts(HFONT hFont);
     void LoadLinkCursor();
     // Called after a failed open with the launcher's result; nothing beyond the beep is shown.
     void ReportOpenError(int nError);
@@ -85,6 +87,7 @@ protected:
     afx_msg LRESULT OnFocusChange(WPARAM wParam, LPARAM lParam);
     afx_msg void OnPaint();
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnDpiChangedAfterParent(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -60,8 +60,10 @@ public:
     int m_nLastUnsafeRun;                // the last run followed by a rule that moves up or reaches far, -1
 
     CMarkupDocument() : m_nLastUnsafeRun(-1) {}
-    // Parses the pass text (UTF-8, entities replaced) with the base font.
-    void Parse(const CStringA& strPassText, const LOGFONTW& lfBase);
+    // Parses the pass text (UTF-8, entities replaced) with the base font. The sizes the text gives
+    // in pixels (FONT SIZE, BIG and SMALL, HR SIZE and the default rule) are 96-DPI pixels, scaled
+    // to nDpi.
+    void Parse(const CStringA& strPassText, const LOGFONTW& lfBase, UINT nDpi = AFX_DEFAULT_DPI);
     // Forgets everything, giving the memory back.
     void Clear();
     // A paragraph ends after a line feed (a typed one, BR or HR).

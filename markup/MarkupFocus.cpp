@@ -141,6 +141,15 @@ LRESULT CMarkupStatic::OnSetFont(WPARAM /*wParam*/, LPARAM /*lParam*/)
     return lResult;
 }
 
+// A new resolution: the window's font (the owner gives it one for the resolution, or the font set
+// with SetLogFont) and every pixel size of the markup are read again at the next paint.
+LRESULT CMarkupStatic::OnDpiChangedAfterParent(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    m_nDpi = 0;
+    Invalidate(TRUE);
+    return Default();
+}
+
 // A new width wraps the text anew, and a new height decides anew which lines fit: all of it is
 // repainted, not only the strip the system would (the static class's windows do not redraw on a
 // change of size).

@@ -138,8 +138,8 @@ void CMarkupStatic::DrawRule(CDC* pDC, CMarkupLayout& layout, const LAYOUT_ITEM&
     const MARKUP_STYLE& style = m_doc.m_aStyles[item.nStyle];
     CPen pen(PS_SOLID, nWidth, TextColour(style));
     CPen* pOldPen = pDC->SelectObject(&pen);
-    pDC->MoveTo(SubtractSaturated(layout.GetTextLeft(), m_nLeftMargin), y);
-    pDC->LineTo(AddSaturated(layout.GetTextRight(), m_nRightMargin), y);
+    pDC->MoveTo(SubtractSaturated(layout.GetTextLeft(), layout.GetInput().nLeftMargin), y);
+    pDC->LineTo(AddSaturated(layout.GetTextRight(), layout.GetInput().nRightMargin), y);
     pDC->SelectObject(pOldPen);
 }
 

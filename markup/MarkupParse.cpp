@@ -79,11 +79,11 @@ BOOL MayStartWithTag(LPCSTR psz, LPCSTR pszTag)
     return TRUE;
 }
 
-// One unit larger (bLarger) or smaller, whichever sign the height has.
-void ChangeHeight(LOGFONTW& lf, BOOL bLarger)
+// One step of nStep pixels larger (bLarger) or smaller, whichever sign the height has.
+void ChangeHeight(LOGFONTW& lf, BOOL bLarger, int nStep)
 {
     BOOL bUp = (lf.lfHeight > 0) == (bLarger != FALSE);
-    lf.lfHeight = AddSaturated(lf.lfHeight, bUp ? 1 : -1);
+    lf.lfHeight = AddSaturated(lf.lfHeight, bUp ? nStep : -nStep);
 }
 
 // The integer at the start of psz as atoi reads it, held at the limits of int.
@@ -175,7 +175,7 @@ struct STYLE_EQUAL
 class CMarkupParser
 {
 public:
-    CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase);
+    CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase, UINT nDpi);
     void Run();
 
 private:
@@ -193,6 +193,7 @@ private:
 
     CMarkupDocument& m_doc;
     const CStringA& m_strText;
+    UINT m_nDpi;             // the resolution the text's pixel sizes are scaled to
     int m_nPos;              // the front: what is left to parse starts here
     FORMAT m_format;
     CStringA m_strHref;       // target of the last A HREF
@@ -223,14 +224,14 @@ private:
     static const char s_chNumeric = CMarkupStatic::NUMERIC_CODE;
 };
 
-CMarkupParser::CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase)
-    : m_doc(doc), m_strText(strText), m_nPos(0), m_nAnchors(0), m_nReadAnchor(0), m_nDrops(0),
+CMarkupParser::CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase, UINT nDpi)
+    : m_doc(doc), m_strText(strText), m_nDpi(nDpi), m_nPos(0), m_nAnchors(0), m_nReadAnchor(0), m_nDrops(0),
       m_achFound{ 0, 0 }, m_anFound{ -1, -1 }
 {
     ZeroMemory(&m_format, sizeof(m_format));
     m_format.lfCur = m_format.lfBase = lfBase;
     m_format.bDefaultText = m_format.bDefaultBk = TRUE;
-    m_format.nRuleSize = 2;
+    m_format.nRuleSize = AfxScaleForDpi(2, m_nDpi);
     // Before any run, a </FONT> drops the line by the base font's descent.
     MARKUP_STYLE base;
     ZeroMemory(&base, sizeof(base));
@@ -339,7 +340,7 @@ void CMarkupParser::DoFixedTag(const TAG_ROW& tag)
         break;
     case ACT_LARGER:
     case ACT_SMALLER:
-        ChangeHeight(f.lfCur, tag.nAction == ACT_LARGER);
+        ChangeHeight(f.lfCur, tag.nAction == ACT_LARGER, AfxScaleForDpi(1, m_nDpi));
         break;
     case ACT_END_FONT:
         f.bDefaultText = f.bDefaultBk = TRUE;
@@ -400,7 +401,7 @@ void CMarkupParser::DoFontTag(int nTagLength)
             break;
         case ATTR_SIZE:
         {
-            long long n = (long long)f.lfCur.lfHeight - ReadInteger(strValue);
+            long long n = (long long)f.lfCur.lfHeight - AfxScaleForDpi(ReadInteger(strValue), m_nDpi);
             f.lfCur.lfHeight = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : (int)n;
             f.bFontSized = TRUE;
         }
@@ -432,7 +433,7 @@ void CMarkupParser::DoRuleTag(int nTagLength)
         int nLength = strAttributes.GetLength();
         int nEquals = strAttributes.Find('=', nPos);
         if (nEquals >= 0)
-            m_format.nRuleSize = ReadInteger(strAttributes.Mid(nEquals + 1, nLength - 1 - (nEquals + 1)));
+            m_format.nRuleSize = AfxScaleForDpi(ReadInteger(strAttributes.Mid(nEquals + 1, nLength - 1 - (nEquals + 1))), m_nDpi);
     }
     AddRun("\r\n", 2, TRUE, TRUE);
 }
@@ -629,10 +630,10 @@ void CMarkupParser::ReadRun(const MARKUP_RUN& run, LPCSTR psz, int n, BOOL bLine
         const_cast<MARKUP_RUN&>(run).nLink = (int)m_doc.m_aLinks.size() - 1;
 }
 
-void CMarkupDocument::Parse(const CStringA& strPassText, const LOGFONTW& lfBase)
+void CMarkupDocument::Parse(const CStringA& strPassText, const LOGFONTW& lfBase, UINT nDpi)
 {
     Clear();
-    CMarkupParser parser(*this, strPassText, lfBase);
+    CMarkupParser parser(*this, strPassText, lfBase, nDpi);
     parser.Run();
 }
 

@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_MESSAGE(WM_SETTEXT, OnSetText)
     ON_MESSAGE(WM_SETFONT, OnSetFont)
     ON_MESSAGE(WM_SIZE, OnSize)
+    ON_MESSAGE(WM_DPICHANGED_AFTERPARENT, OnDpiChangedAfterParent)
     ON_MESSAGE(WM_SYSCOLORCHANGE, OnRedrawOnly)
     ON_MESSAGE(WM_ENABLE, OnRedrawOnly)
     ON_MESSAGE(WM_GETOBJECT, OnGetObject)
@@ -45,6 +46,8 @@ CMarkupStatic::CMarkupStatic()
     m_bHasFocus = FALSE;
     m_bTrackingMouse = FALSE;
     m_nLeftMargin = m_nRightMargin = 0;
+    m_nDpi = 0;
+    m_nDocDpi = 0;
     m_bDocValid = FALSE;
     m_bLinkRectsValid = FALSE;
     ZeroMemory(&m_lfDocBase, sizeof(m_lfDocBase));
@@ -169,17 +172,28 @@ CStringA CMarkupStatic::ReadPassText()
     return ReplaceEntities(CStringA(str.data(), (int)str.size()));
 }
 
-// The window text parsed, again after every WM_SETTEXT and when the base font changed.
+// The resolution the window is drawn for, read once and again after it changed.
+UINT CMarkupStatic::Dpi()
+{
+    if (m_nDpi == 0 && m_hWnd != NULL)
+        m_nDpi = AfxGetWindowDpi(m_hWnd);
+    return m_nDpi != 0 ? m_nDpi : AFX_DEFAULT_DPI;
+}
+
+// The window text parsed, again after every WM_SETTEXT and when the base font or the resolution
+// changed.
 CMarkupDocument& CMarkupStatic::Document()
 {
     LOGFONTW lfBase;
     GetBaseLogFont(&lfBase);
-    if (!m_bDocValid || memcmp(&lfBase, &m_lfDocBase, sizeof(lfBase)) != 0)
+    UINT nDpi = Dpi();
+    if (!m_bDocValid || memcmp(&lfBase, &m_lfDocBase, sizeof(lfBase)) != 0 || nDpi != m_nDocDpi)
     {
         ForgetText();
         if (m_hWnd != NULL)
-            m_doc.Parse(ReadPassText(), lfBase);
+            m_doc.Parse(ReadPassText(), lfBase, nDpi);
         m_lfDocBase = lfBase;
+        m_nDocDpi = nDpi;
         m_bDocValid = TRUE;
     }
     return m_doc;
@@ -194,8 +208,8 @@ MARKUP_LAYOUT_INPUT CMarkupStatic::MakeLayoutInput(HDC hDC)
     if (m_hWnd != NULL)
         ::GetClientRect(m_hWnd, &rc);
     input.nClientWidth = rc.right;
-    input.nLeftMargin = m_nLeftMargin;
-    input.nRightMargin = m_nRightMargin;
+    input.nLeftMargin = AfxScaleForDpi(m_nLeftMargin, Dpi());
+    input.nRightMargin = AfxScaleForDpi(m_nRightMargin, Dpi());
     GetBaseLogFont(&input.lfBase);
     if (hDC != NULL)
     {

@@ -44,6 +44,8 @@ public:
     virtual COLORREF SetTextColor(LPCTSTR lpszColor);
     virtual COLORREF SetTextColor(COLORREF crColor);
 
+    // Margins in 96-DPI pixels: the control scales them to its window's resolution, as it scales
+    // every pixel size of the markup.
     void SetMargins(int nLeft, int nRight);
     void SetLogFont(const LOGFONT* pLogFont);
     // Copies the records (not the command names they point to); NULL removes the table.
@@ -83,13 +85,15 @@ protected:
     BOOL m_bOnLink;              // the cursor is over a link of this window
     BOOL m_bTrackingMouse;       // a WM_MOUSELEAVE is asked for
     HCURSOR m_hLinkCursor;       // the hand cursor over links, or NULL; destroyed with the control
-    int m_nLeftMargin;           // pixels between the client's left edge and the text
-    int m_nRightMargin;          // pixels between the text and the client's right edge
+    int m_nLeftMargin;           // 96-DPI pixels between the client's left edge and the text
+    int m_nRightMargin;          // 96-DPI pixels between the text and the client's right edge
+    UINT m_nDpi;                 // the window's resolution, 0 until it is read (again after a change)
     int m_nAppCommands;          // number of records at m_paAppCommands
     APP_COMMAND* m_paAppCommands;  // the app-command table, owned (not its names), or NULL
     CMarkupDocument m_doc;       // the window text parsed, once m_bDocValid
     BOOL m_bDocValid;            // FALSE from every WM_SETTEXT until the text is parsed again
     LOGFONTW m_lfDocBase;        // the base font m_doc was parsed with
+    UINT m_nDocDpi;              // and the resolution
     CMarkupLayout m_layout;      // the layout of m_doc for the window (not for a print of another resolution)
     BOOL m_bLinkRectsValid;      // the links of m_doc hold the rectangles of m_layout
     int m_nFocusLink;            // index of the focused link; 0 after a new text
@@ -108,6 +112,7 @@ protected:
 
     // The document and the layout
     CMarkupDocument& Document();
+    UINT Dpi();
     MARKUP_LAYOUT_INPUT MakeLayoutInput(HDC hDC);
     CMarkupLayout& WindowLayout();
     void UpdateTabStop();
@@ -142,6 +147,7 @@ protected:
     afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSize(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDpiChangedAfterParent(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRedrawOnly(WPARAM wParam, LPARAM lParam);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);

@@ -5,10 +5,11 @@
 BEGIN_MESSAGE_MAP(CSymbolButton, CButton)
     ON_MESSAGE(WM_GETOBJECT, OnGetObject)
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_DPICHANGED_AFTERPARENT, OnDpiChangedAfterParent)
 END_MESSAGE_MAP()
 
 CSymbolButton::CSymbolButton()
-    : m_nSymbol(180), m_pAccessible(NULL)
+    : m_nSymbol(180), m_nPointSize(0), m_pAccessible(NULL)
 {
     ZeroMemory(&m_lf, sizeof(m_lf));
     m_lf.lfHeight = -30;
@@ -37,14 +38,17 @@ void CSymbolButton::SetSymbolFont(int nPointSize, LPCTSTR lpszFaceName, UINT nSy
     m_lf.lfFaceName[0] = '\0';
     if (lpszFaceName != NULL)
         lstrcpyn(m_lf.lfFaceName, lpszFaceName, LF_FACESIZE);
+    m_nPointSize = nPointSize;
     m_lf.lfHeight = PointsToHeight(nPointSize);
+    m_nSymbol = nSymbol;
     RecreateFont();
-    SetSymbol(nSymbol);
+    ShowSymbol();
 }
 
 void CSymbolButton::SetSymbol(UINT nSymbol)
 {
     m_nSymbol = nSymbol;
+    RecreateFont();
     ShowSymbol();
 }
 
@@ -57,17 +61,73 @@ void CSymbolButton::ShowSymbol()
 
 void CSymbolButton::RecreateFont()
 {
-    m_font.DeleteObject();
     m_lf.lfQuality = CLEARTYPE_QUALITY;
-    m_font.CreateFontIndirect(&m_lf);
+    LOGFONT lf = m_lf;
+    lf.lfHeight = FitHeight(m_lf.lfHeight);
+    CFont fontOld;
+    fontOld.Attach(m_font.Detach());
+    m_font.CreateFontIndirect(&lf);
     SendMessage(WM_SETFONT, (WPARAM)(HFONT)m_font, TRUE);
 }
 
-// A negative height asks the font mapper for the character height of nPointSize on the display.
+// A negative height asks the font mapper for the character height of nPointSize at the window's
+// resolution.
 int CSymbolButton::PointsToHeight(int nPointSize)
 {
-    HDC hDC = ::CreateDC(_T("DISPLAY"), NULL, NULL, NULL);
-    int nPixelsPerInch = ::GetDeviceCaps(hDC, LOGPIXELSY);
-    ::DeleteDC(hDC);
-    return -::MulDiv(nPointSize, nPixelsPerInch, 72);
+    return -::MulDiv(nPointSize, (int)AfxGetWindowDpi(m_hWnd), 72);
+}
+
+// The height, or the largest smaller one whose glyph keeps off the button's frame (the client
+// area less the edge on each side).
+int CSymbolButton::FitHeight(int nHeight)
+{
+    if (m_hWnd == NULL || nHeight == 0 || (m_nSymbol & 0xFF) == 0)
+        return nHeight;
+    RECT rcRoom;
+    GetClientRect(&rcRoom);
+    ::InflateRect(&rcRoom, -::GetSystemMetrics(SM_CXEDGE), -::GetSystemMetrics(SM_CYEDGE));
+    if (rcRoom.right <= rcRoom.left || rcRoom.bottom <= rcRoom.top || GlyphFits(nHeight, rcRoom))
+        return nHeight;
+    int nSign = nHeight < 0 ? -1 : 1;
+    int nFits = 1, nTooLarge = nHeight * nSign;
+    while (nTooLarge - nFits > 1)
+    {
+        int nTry = nFits + (nTooLarge - nFits) / 2;
+        if (GlyphFits(nTry * nSign, rcRoom))
+            nFits = nTry;
+        else
+            nTooLarge = nTry;
+    }
+    return nFits * nSign;
+}
+
+// Whether the glyph's ink (its black box) is no wider and no taller than rcRoom: the button
+// centres its caption, so then it lies inside.
+BOOL CSymbolButton::GlyphFits(int nHeight, const RECT& rcRoom)
+{
+    LOGFONT lf = m_lf;
+    lf.lfHeight = nHeight;
+    CFont font;
+    if (!font.CreateFontIndirect(&lf))
+        return TRUE;
+    HDC hDC = ::GetDC(m_hWnd);
+    HGDIOBJ hOld = ::SelectObject(hDC, font.m_hObject);
+    GLYPHMETRICS gm;
+    ZeroMemory(&gm, sizeof(gm));
+    static const MAT2 s_identity = { { 0, 1 }, { 0, 0 }, { 0, 0 }, { 0, 1 } };
+    DWORD dwResult = ::GetGlyphOutlineA(hDC, m_nSymbol & 0xFF, GGO_METRICS, &gm, 0, NULL, &s_identity);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(m_hWnd, hDC);
+    if (dwResult == GDI_ERROR)
+        return TRUE;
+    return (int)gm.gmBlackBoxX <= rcRoom.right - rcRoom.left && (int)gm.gmBlackBoxY <= rcRoom.bottom - rcRoom.top;
+}
+
+// A new resolution: the point size is read for it and the font fitted to the button's new size.
+LRESULT CSymbolButton::OnDpiChangedAfterParent(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (m_nPointSize != 0)
+        m_lf.lfHeight = PointsToHeight(m_nPointSize);
+    RecreateFont();
+    return Default();
 }

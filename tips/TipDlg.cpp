@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CTipDlg, CDialog)
     ON_BN_CLICKED(IDC_TIP_PREV, OnPrevTip)
     ON_WM_WINDOWPOSCHANGING()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
 END_MESSAGE_MAP()
 
 CTipDlg::CTipDlg(LPCTSTR lpszTipsFile, CWnd* pParent)
@@ -183,15 +184,21 @@ void CTipDlg::FormatMissingFileText(CString strPath)
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TIP_PREV), FALSE);
 }
 
-// The tip control draws in the dialog's font made two pixels taller.
 void CTipDlg::InitTipText()
 {
     m_wndTipText.SetMargins(10, 20);
+    SetTipFont();
+    ShowTipText();
+}
+
+// The tip control draws in the dialog's font made two pixels (at 96 DPI) taller.
+void CTipDlg::SetTipFont()
+{
     LOGFONT lf;
     AfxGetWindowLogFont(m_hWnd, &lf);
-    lf.lfHeight += lf.lfHeight >= 0 ? 2 : -2;
+    int nExtra = AfxScaleForDpi(2, AfxGetWindowDpi(m_hWnd));
+    lf.lfHeight += lf.lfHeight >= 0 ? nExtra : -nExtra;
     m_wndTipText.SetLogFont(&lf);
-    ShowTipText();
 }
 
 // The tip read last into the tip control: the text of a UTF-8 file as Unicode (what is not UTF-8
@@ -316,15 +323,23 @@ void CTipDlg::DrawSidePanel(CDC* pDC)
     DrawBulb(pDC, rcBulb.TopLeft());
 }
 
-// The bulb bitmap, loaded anew, with its white background turned into the shadow colour.
+// The bulb bitmap, loaded anew, with its white background turned into the shadow colour. At 96
+// DPI the bitmap as it is; at any other resolution the master of twice the size (or, in a program
+// whose resources lack it, the small one) scaled to the resolution.
 void CTipDlg::DrawBulb(CDC* pDC, CPoint ptBulb)
 {
+    UINT nDpi = AfxGetWindowDpi(m_hWnd);
     CBitmap bmpBulb;
-    if (!bmpBulb.LoadBitmap(IDB_TIP_BULB))
+    BOOL bMaster = nDpi != AFX_DEFAULT_DPI && bmpBulb.LoadBitmap(IDB_TIP_BULB_LARGE);
+    if (!bMaster && !bmpBulb.LoadBitmap(IDB_TIP_BULB))
         return;
     BITMAP bm;
     ZeroMemory(&bm, sizeof(bm));
     bmpBulb.GetBitmap(&bm);
+    CSize sizeBulb(bm.bmWidth, bm.bmHeight);
+    if (bMaster)
+        sizeBulb = CSize(bm.bmWidth / 2, bm.bmHeight / 2);
+    sizeBulb = CSize(AfxScaleForDpi(sizeBulb.cx, nDpi), AfxScaleForDpi(sizeBulb.cy, nDpi));
 
     CDC dcMem;
     if (!dcMem.CreateCompatibleDC(pDC))
@@ -332,10 +347,31 @@ void CTipDlg::DrawBulb(CDC* pDC, CPoint ptBulb)
     HGDIOBJ hOldBitmap = ::SelectObject(dcMem.m_hDC, bmpBulb.m_hObject);
     HGDIOBJ hOldBrush = ::SelectObject(dcMem.m_hDC, m_brShadow.m_hObject);
     dcMem.ExtFloodFill(0, 0, RGB(255, 255, 255), FLOODFILLSURFACE);
-    pDC->BitBlt(ptBulb.x, ptBulb.y, bm.bmWidth, bm.bmHeight, &dcMem, 0, 0, SRCCOPY);
+    BlitBulb(pDC, ptBulb, &dcMem, sizeBulb);
     ::SelectObject(dcMem.m_hDC, hOldBrush);
     ::SelectObject(dcMem.m_hDC, hOldBitmap);
     dcMem.DeleteDC();
+}
+
+// Copies the bulb at its size: pixel for pixel when it has it, else averaged (HALFTONE), which
+// keeps its edges smooth where a plain stretch would drop or double rows.
+void CTipDlg::BlitBulb(CDC* pDC, CPoint ptBulb, CDC* pBulbDC, CSize sizeBulb)
+{
+    BITMAP bm;
+    ZeroMemory(&bm, sizeof(bm));
+    ::GetObjectA(::GetCurrentObject(pBulbDC->m_hDC, OBJ_BITMAP), sizeof(bm), &bm);
+    if (sizeBulb.cx == bm.bmWidth && sizeBulb.cy == bm.bmHeight)
+    {
+        pDC->BitBlt(ptBulb.x, ptBulb.y, sizeBulb.cx, sizeBulb.cy, pBulbDC, 0, 0, SRCCOPY);
+        return;
+    }
+    int nOldMode = ::SetStretchBltMode(pDC->m_hDC, HALFTONE);
+    POINT ptOldOrg;
+    ::SetBrushOrgEx(pDC->m_hDC, 0, 0, &ptOldOrg);
+    ::StretchBlt(pDC->m_hDC, ptBulb.x, ptBulb.y, sizeBulb.cx, sizeBulb.cy, pBulbDC->m_hDC, 0, 0, bm.bmWidth, bm.bmHeight,
+                 SRCCOPY);
+    ::SetBrushOrgEx(pDC->m_hDC, ptOldOrg.x, ptOldOrg.y, NULL);
+    ::SetStretchBltMode(pDC->m_hDC, nOldMode);
 }
 
 void CTipDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos)
@@ -347,6 +383,17 @@ void CTipDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos)
         SendMessage(WM_CLOSE);
     }
     Default();
+}
+
+// The dialog and its controls take the new resolution; the tip's font is made anew from the
+// dialog's new one, and the side panel is drawn again with the bulb at its new size.
+LRESULT CTipDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam)
+{
+    CDialog::OnDpiChanged(wParam, lParam);
+    SetTipFont();
+    m_wndTipText.Invalidate(TRUE);
+    Invalidate(TRUE);
+    return 0;
 }
 
 void CTipDlg::OnDestroy()

@@ -68,6 +68,7 @@ protected:
     void ReadFirstTip(CString& strStoredStamp);
     void FormatMissingFileText(CString strPath);
     void InitTipText();
+    void SetTipFont();
     void UpdateHeader(BOOL bDidYouKnow);
     void ShowTipText();
     void ArrangeTabOrder();
@@ -77,6 +78,7 @@ protected:
     void DrawSidePanel(CDC* pDC);
     BOOL GetItemRectAndHide(int nID, CRect& rect, BOOL bHide);
     void DrawBulb(CDC* pDC, CPoint ptBulb);
+    void BlitBulb(CDC* pDC, CPoint ptBulb, CDC* pBulbDC, CSize sizeBulb);
 
     afx_msg void OnNextTip();
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
@@ -84,6 +86,7 @@ protected:
     afx_msg void OnPrevTip();
     afx_msg void OnWindowPosChanging(WINDOWPOS* lpwndpos);
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

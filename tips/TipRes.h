@@ -16,3 +16,4 @@
 #define IDC_HEADER                  1010
 #define IDS_TIP_NEXT_NAME           1011
 #define IDS_TIP_PREV_NAME           1012
+#define IDB_TIP_BULB_LARGE          1013

@@ -582,3 +582,76 @@ TEST(FontTest, WingdingsHasTheHollowArrows)
         EXPECT_NE(0xFFFF, indices[i]) << "glyph 0x" << std::hex << (unsigned char)glyphs[i];
     EXPECT_NE(indices[0], indices[1]);
 }
+
+// ---------------------------------------------------------------------------------------------
+// A change of resolution
+
+namespace
+{
+std::vector<CRect> ChildRects(HWND hDlg)
+{
+    std::vector<CRect> rects;
+    for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
+    {
+        CRect rc;
+        ::GetWindowRect(h, &rc);
+        ::MapWindowPoints(NULL, hDlg, (POINT*)&rc, 2);
+        rects.push_back(rc);
+    }
+    return rects;
+}
+
+LOGFONTA FontOf(HWND hWnd)
+{
+    LOGFONTA lf;
+    ZeroMemory(&lf, sizeof(lf));
+    ::GetObjectA((HFONT)::SendMessageA(hWnd, WM_GETFONT, 0, 0), sizeof(lf), &lf);
+    return lf;
+}
+}  // namespace
+
+// The dialog takes the suggested rectangle, places its controls in proportion, gives them and
+// itself a font for the new resolution (the scalable face above 96 DPI), and going back puts
+// everything where it was.
+TEST(DialogTest, DpiChangedTakesTheSuggestedRectangleAndScalesControlsAndFont)
+{
+    const UINT nDpi = AfxGetSystemDpi(), nNewDpi = nDpi * 2;
+    CDrivenDialog dlg(MAKEINTRESOURCE(IDD_TEST_DIALOG));
+    std::vector<CRect> before, after, back;
+    CRect rcSuggested, rcTaken, rcFirst;
+    LOGFONTA lfBefore, lfAfter, lfStatic, lfBack;
+    dlg.m_steps.push_back([&](CDrivenDialog* p) {
+        before = ChildRects(p->m_hWnd);
+        lfBefore = FontOf(p->m_hWnd);
+        p->GetWindowRect(&rcFirst);
+        rcSuggested.SetRect(10, 20, 10 + rcFirst.Width() * 2, 20 + rcFirst.Height() * 2);
+        p->SendMessage(WM_DPICHANGED, MAKEWPARAM(nNewDpi, nNewDpi), (LPARAM)(LPRECT)rcSuggested);
+        p->GetWindowRect(&rcTaken);
+        after = ChildRects(p->m_hWnd);
+        lfAfter = FontOf(p->m_hWnd);
+        lfStatic = FontOf(::GetDlgItem(p->m_hWnd, IDC_TEST_STATIC));
+        p->SendMessage(WM_DPICHANGED, MAKEWPARAM(nDpi, nDpi), (LPARAM)(LPRECT)rcFirst);
+        back = ChildRects(p->m_hWnd);
+        lfBack = FontOf(p->m_hWnd);
+        p->EndDialog(IDOK);
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(rcSuggested, rcTaken);
+    ASSERT_EQ(3u, before.size());
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); i++)
+    {
+        EXPECT_EQ(before[i].left * 2, after[i].left) << i;
+        EXPECT_EQ(before[i].top * 2, after[i].top) << i;
+        EXPECT_EQ(before[i].right * 2, after[i].right) << i;
+        EXPECT_EQ(before[i].bottom * 2, after[i].bottom) << i;
+    }
+    EXPECT_EQ(-::MulDiv(8, nNewDpi, 72), lfAfter.lfHeight);
+    EXPECT_STREQ("Tahoma", lfAfter.lfFaceName);
+    EXPECT_EQ(lfAfter.lfHeight, lfStatic.lfHeight);
+    EXPECT_STREQ(lfAfter.lfFaceName, lfStatic.lfFaceName);
+    EXPECT_EQ(before, back);
+    EXPECT_EQ(lfBefore.lfHeight, lfBack.lfHeight);
+    EXPECT_STREQ(lfBefore.lfFaceName, lfBack.lfFaceName);
+    EXPECT_EQ(nDpi, AfxGetWindowDpi(NULL));
+}

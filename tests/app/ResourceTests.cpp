@@ -169,6 +169,21 @@ TEST(Resources, ManifestAsksForCommonControls6OnX86)
     EXPECT_NE(std::string::npos, manifest.find("processorArchitecture=\"X86\"", nDependency));
 }
 
+// Windows scales the program as a bitmap unless it says it draws for each monitor's resolution
+// itself: per-monitor v2, with the older per-monitor value for systems before it.
+TEST(Resources, ManifestDeclaresPerMonitorDpiAwareness)
+{
+    std::string manifest = ModuleResourceBytes(PelorinResources(), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    ASSERT_FALSE(manifest.empty());
+    size_t nSettings = manifest.find("<windowsSettings>");
+    ASSERT_NE(std::string::npos, nSettings);
+    EXPECT_NE(std::string::npos, manifest.find("<application xmlns=\"urn:schemas-microsoft-com:asm.v3\">"));
+    EXPECT_NE(std::string::npos,
+              manifest.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2, PerMonitor</dpiAwareness>", nSettings));
+    EXPECT_NE(std::string::npos,
+              manifest.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>", nSettings));
+}
+
 CString VersionString(const std::vector<char>& info, LPCTSTR lpszName)
 {
     struct LANGANDCODEPAGE { WORD wLanguage; WORD wCodePage; }* pTranslate = NULL;

@@ -696,3 +696,81 @@ TEST_F(LinkLabelTest, WindowDestroyedPastTheObjectStillHasItsTimer)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// A change of resolution
+
+namespace {
+// A parent that has a font of its own, as a dialog has.
+class CFontParent : public CRecorderWnd
+{
+public:
+    HFONT m_hFont = NULL;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_GETFONT)
+            return (LRESULT)m_hFont;
+        return CRecorderWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+LOGFONT LogFontOf(const CFont& font)
+{
+    LOGFONT lf;
+    ZeroMemory(&lf, sizeof(lf));
+    font.GetLogFont(&lf);
+    return lf;
+}
+}  // namespace
+
+// At WM_DPICHANGED_AFTERPARENT the label takes its parent's new font (kept underlined when it
+// was), fits itself to its text in it, and its tooltip answers over all of it.
+TEST(LinkLabelDpi, TakesTheParentsNewFontFitsItAndMovesTheTooltip)
+{
+    CFontParent parent;
+    ASSERT_TRUE(parent.Create(TRUE, 100, 100, 500, 200));
+    LOGFONT lf = SansSerif(FALSE);
+    CFont fontSmall, fontLarge;
+    fontSmall.CreateFontIndirect(&lf);
+    lf.lfHeight = -22;
+    lstrcpy(lf.lfFaceName, _T("Tahoma"));
+    fontLarge.CreateFontIndirect(&lf);
+    parent.m_hFont = fontSmall;
+    HWND hStatic = ::CreateWindowExA(0, "STATIC", "Send email", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 10, 100, 20,
+                                     parent, (HMENU)(INT_PTR)kLabelID, AfxGetInstanceHandle(), NULL);
+    ASSERT_TRUE(hStatic != NULL);
+    ::SendMessageA(hStatic, WM_SETFONT, (WPARAM)(HFONT)fontSmall, FALSE);
+    CLabelProbe label;
+    ASSERT_TRUE(label.SubclassWindow(hStatic));
+    label.SetUnderline(1);
+    CRect rcBefore;
+    label.GetClientRect(rcBefore);
+
+    parent.m_hFont = fontLarge;
+    label.SendMessage(WM_DPICHANGED_AFTERPARENT, 0, 0);
+    LOGFONT lfStandard = LogFontOf(label.m_fontStandard), lfUnderline = LogFontOf(label.m_fontUnderline);
+    EXPECT_STREQ(_T("Tahoma"), lfStandard.lfFaceName);
+    EXPECT_EQ(-22, lfStandard.lfHeight);
+    EXPECT_FALSE(lfStandard.lfUnderline);
+    EXPECT_EQ(-22, lfUnderline.lfHeight);
+    EXPECT_TRUE(lfUnderline.lfUnderline);
+    EXPECT_EQ((HFONT)label.m_fontUnderline, (HFONT)label.SendMessage(WM_GETFONT)) << "still underlined";
+    CRect rcAfter;
+    label.GetClientRect(rcAfter);
+    CSize extent = Extent(label.m_fontUnderline, std::string("Send email"));
+    EXPECT_EQ(extent.cx, rcAfter.Width());
+    EXPECT_EQ(extent.cy, rcAfter.Height());
+    EXPECT_GT(rcAfter.Width(), rcBefore.Width());
+
+    TOOLINFOA ti;
+    ZeroMemory(&ti, sizeof(ti));
+    ti.cbSize = TTTOOLINFOA_V2_SIZE;
+    ti.hwnd = label.m_hWnd;
+    ti.uId = 1;
+    ASSERT_TRUE(::SendMessageA(label.m_wndToolTip, TTM_GETTOOLINFOA, 0, (LPARAM)&ti));
+    EXPECT_EQ(rcAfter, CRect(ti.rect));
+    label.DestroyWindow();
+    parent.DestroyWindow();
+}

@@ -363,3 +363,28 @@ TEST(ScriptShaping, WordsAreDrawnAsTheirWholeShapedGlyphs)
     EXPECT_TRUE(Contains(regular, { whole[3], whole[4] })) << "the letters before the bold one, joined to it";
     EXPECT_TRUE(Contains(bold, { wholeBold[2] })) << "the bold letter in its middle form";
 }
+
+// A link inside right-to-left text is where it is drawn: its rectangle holds its blue ink, and a
+// click on the ink finds it (the keyboard's focus rectangle and a screen reader read the same).
+TEST(ScriptShaping, ALinkInArabicTextIsWhereItIsDrawn)
+{
+    CMarkupHost host(CONTROL_CX, 120, 0, "DejaVu Sans", FONT_HEIGHT);
+    host.m_ctl.SetWindowTextW(L"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643 \u0641\u064A <font color=\"#0000ff\">"
+                              L"<a href=\"app:x\">\u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C</a></font> "
+                              L"\u0627\u0644\u0635\u063A\u064A\u0631 123 \u062C\u062F\u0627.");
+    host.m_ctl.UpdateWindow();
+    PumpMessages(30);
+    CScreenPixels pixels(host.m_ctl.m_hWnd);
+    CRect rcInk = pixels.Find(RGB(0, 0, 255));
+    ASSERT_FALSE(rcInk.IsRectEmpty()) << "the link's ink";
+    ASSERT_EQ(host.m_ctl.GetLinkCount(), 1);
+    const CMarkupStatic::LINK* pLink = host.m_ctl.GetLink(0);
+    ASSERT_EQ(pLink->aRects.size(), 1u);
+    const RECT& rc = pLink->aRects[0];
+    EXPECT_LE(rc.left, rcInk.left + 1);
+    EXPECT_GE(rc.right, rcInk.right - 1);
+    EXPECT_EQ(host.m_ctl.HitTestLink(rcInk.CenterPoint()), 0);
+    // Right to left: the link, the third word, is drawn left of the first one.
+    CRect rcAll = pixels.Ink(pixels.At(0, 0));
+    EXPECT_LT(rcInk.right, rcAll.right - 40) << "the link is not at the start of the line";
+}

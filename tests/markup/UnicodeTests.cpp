@@ -336,22 +336,21 @@ TEST_F(MarkupUnicode, AWordIsNeverCutInsideACharacter)
     EXPECT_EQ(ReadText(), text);
 }
 
-// A character outside the BMP that no face has (one of the private use plane 15: the installed
-// faces have even the musical symbols) is drawn as one missing glyph, the box that stands for it,
-// not as two (one per half) and not as nothing.
+// A character outside the BMP that no face has (an Egyptian hieroglyph) is drawn as one missing
+// glyph, the box that stands for it, not as two (one per half) and not as nothing.
 TEST_F(MarkupUnicode, ACharacterNoFaceHasIsOneMissingGlyph)
 {
-    CDrawing drawing = PaintW(L"a \xDB80\xDC01 b");
+    CDrawing drawing = PaintW(L"a \xD80C\xDC00 b");
     ASSERT_EQ(drawing.texts.size(), 3u);
-    const CDrawnText& clef = drawing.texts[1];
-    ASSERT_TRUE(clef.fuOptions & ETO_GLYPH_INDEX);
-    ASSERT_EQ(clef.wtext.size(), 1u);  // the clef's glyph; the space before "b" is the bitmap font's
+    const CDrawnText& hieroglyph = drawing.texts[1];
+    ASSERT_TRUE(hieroglyph.fuOptions & ETO_GLYPH_INDEX);
+    ASSERT_EQ(hieroglyph.wtext.size(), 1u);  // the hieroglyph's glyph; the space before "b" is the bitmap font's
     EXPECT_EQ(drawing.texts[2].wtext, L" b");
-    EXPECT_EQ(clef.wtext[0], FaceGlyph(clef.lfw, MISSING_CHARACTER));
-    EXPECT_GT(clef.nAdvance, 0);
+    EXPECT_EQ(hieroglyph.wtext[0], FaceGlyph(hieroglyph.lfw, MISSING_CHARACTER));
+    EXPECT_GT(hieroglyph.nAdvance, 0);
     // On the screen: one box for one character, two for two (runs of columns with ink).
-    EXPECT_EQ(1, InkRuns(ShowW(L"\xDB80\xDC01")));
-    EXPECT_EQ(2, InkRuns(ShowW(L"\xDB80\xDC01\xDB80\xDC01")));
+    EXPECT_EQ(1, InkRuns(ShowW(L"\xD80C\xDC00")));
+    EXPECT_EQ(2, InkRuns(ShowW(L"\xD80C\xDC00\xD80C\xDC00")));
 }
 
 TEST_F(MarkupUnicode, GlyphsReachTheScreen)

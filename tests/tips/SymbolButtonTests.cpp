@@ -1,5 +1,6 @@
 // CSymbolButton: the glyph font it owns and the one-character caption.
 #include "TipTestSupport.h"
+#include "DpiTestUtil.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -45,7 +46,7 @@ protected:
         LOGFONT lf;
         ZeroMemory(&lf, sizeof(lf));
         HFONT hFont = (HFONT)m_button.SendMessage(WM_GETFONT);
-        ::GetObjectA(hFont, sizeof(lf), &lf);
+        ::GetObject(hFont, sizeof(lf), &lf);
         return lf;
     }
     static int DisplayHeight(int nPoints)
@@ -156,4 +157,29 @@ TEST(SymbolButtonLifetime, DestructionDeletesTheFont)
     }
     EXPECT_EQ(0u, ::GetObjectType(hFont));
     wndParent.DestroyWindow();
+}
+
+// A glyph too large for its button is drawn in the largest font whose glyph keeps off the frame;
+// the description keeps the height asked for, and a glyph that fits keeps it.
+TEST_F(SymbolButton, AGlyphTooLargeForTheButtonIsMadeSmallerUntilItFits)
+{
+    struct Case { int nPoints; bool bShrinks; };
+    for (const Case& c : { Case{ 10, false }, Case{ 40, true }, Case{ 72, true } })
+    {
+        m_button.SetSymbolFont(c.nPoints, _T("Wingdings"), 240);
+        m_button.RedrawWindow();
+        PumpMessages(30);
+        EXPECT_EQ(DisplayHeight(c.nPoints), m_button.LogFont().lfHeight) << c.nPoints;
+        if (c.bShrinks)
+            EXPECT_GT(WindowFont().lfHeight, DisplayHeight(c.nPoints)) << c.nPoints;
+        else
+            EXPECT_EQ(DisplayHeight(c.nPoints), WindowFont().lfHeight) << c.nPoints;
+        EXPECT_TRUE(InkKeepsOffEdges(m_button.m_hWnd, 2, SIDE_ALL)) << c.nPoints;
+    }
+    // The largest that fits: one pixel more would reach the frame.
+    LOGFONT lf = WindowFont();
+    lf.lfHeight -= 1;
+    m_button.LogFontToChange() = lf;
+    m_button.SetSymbol(240);
+    EXPECT_EQ(lf.lfHeight + 1, WindowFont().lfHeight);
 }

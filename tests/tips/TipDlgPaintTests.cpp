@@ -1,5 +1,6 @@
 // What the tip dialog draws: the side panel with its bulb, the sunken frame, white tip and header.
 #include "TipTestSupport.h"
+#include "DpiTestUtil.h"
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -81,17 +82,6 @@ struct CPanelShot
     std::unique_ptr<CScreenPixels> pPixels;
 };
 
-bool SamePixels(const CScreenPixels& a, const CScreenPixels& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.At(x, y) != b.At(x, y))
-                return false;
-    return true;
-}
-
 CPanelShot ShootPanel(LPCSTR lpszName)
 {
     CPanelShot shot;
@@ -105,16 +95,7 @@ CPanelShot ShootPanel(LPCSTR lpszName)
         shot.bSideVisible = ::IsWindowVisible(d.Item(IDC_SIDE));
         shot.bBulbVisible = ::IsWindowVisible(d.Item(IDC_LIGHTBULB));
         // The screen may lag behind the last paint: take it once two looks agree.
-        shot.pPixels.reset(new CScreenPixels(d.m_hWnd));
-        for (int nTry = 0; nTry < 10; ++nTry)
-        {
-            PumpMessages(100);
-            std::unique_ptr<CScreenPixels> pAgain(new CScreenPixels(d.m_hWnd));
-            bool bSame = SamePixels(*shot.pPixels, *pAgain);
-            shot.pPixels = std::move(pAgain);
-            if (bSame)
-                break;
-        }
+        shot.pPixels.reset(new CScreenPixels(SettledPixels(d.m_hWnd)));
     };
     dlg.DoModal();
     EXPECT_TRUE(dlg.m_bScriptRan);

@@ -1,6 +1,21 @@
 // CMenu and CToolTipCtrl.
 #include "afxcmn.h"
 
+BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    if (m_hWnd != NULL || pParentWnd == NULL || pParentWnd->m_hWnd == NULL)
+        return FALSE;
+    HWND hWnd = ::CreateWindowEx(0, _T("STATIC"), lpszText, dwStyle | WS_CHILD, rect.left, rect.top,
+                                 rect.right - rect.left, rect.bottom - rect.top, pParentWnd->m_hWnd,
+                                 (HMENU)(UINT_PTR)nID, AfxGetInstanceHandle(), NULL);
+    if (hWnd == NULL)
+        return FALSE;
+    if (SubclassWindow(hWnd))
+        return TRUE;
+    ::DestroyWindow(hWnd);
+    return FALSE;
+}
+
 int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const
 {
     int nLength = ::GetMenuString(m_hMenu, nIDItem, NULL, 0, nFlags);

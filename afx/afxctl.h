@@ -6,6 +6,10 @@
 class CStatic : public CWnd
 {
 public:
+    // A static control made without a template: a child window of pParentWnd (WS_CHILD is added)
+    // of the system's STATIC class, subclassed once it exists, so that PreSubclassWindow sees the
+    // whole window as it does for a control of a template.
+    BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff);
     HICON SetIcon(HICON hIcon) { return (HICON)::SendMessage(m_hWnd, STM_SETICON, (WPARAM)hIcon, 0); }
     HICON GetIcon() const { return (HICON)::SendMessage(m_hWnd, STM_GETICON, 0, 0); }
 };

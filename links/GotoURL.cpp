@@ -158,6 +158,10 @@ static int RunHtmCommandW(LPCWSTR lpszURL, int nShowCmd, int nShellCode)
     std::wstring strCommand(CStringW(szCommand).GetString());
     strCommand += L' ';
     strCommand += QuoteArgument<std::wstring>(lpszURL);
+    // The command line fits the same buffer as the ANSI launch's, so that a target means the same
+    // whichever launch takes it.
+    if (strCommand.size() + 1 > (size_t)COMMAND_BUFFER_SIZE)
+        return nShellCode;
     std::vector<WCHAR> buffer(strCommand.begin(), strCommand.end());
     buffer.push_back(L'\0');
 

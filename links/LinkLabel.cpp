@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(CLinkLabel, CStatic)
     ON_WM_MOUSEMOVE()
     ON_WM_TIMER()
     ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
+    ON_WM_LBUTTONDOWN()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
     ON_WM_DESTROY()
@@ -43,6 +44,8 @@ CLinkLabel::CLinkLabel()
       m_bNotifyParent(FALSE),
       m_bToolTip(TRUE),
       m_bNewWindow(FALSE),
+      m_bInClick(FALSE),
+      m_bClickFollowed(FALSE),
       m_pAccessible(NULL)
 {
 }
@@ -309,8 +312,26 @@ void CLinkLabel::NotifyParent()
         pParent->SendMessage(WM_VESKARO_CLICKED, (WPARAM)GetDlgCtrlID(), 0);
 }
 
+// The label's own click. The static class below tells the parent (STN_CLICKED); a parent of the
+// class layer reflects that back to OnClicked. Any other parent keeps the notification, and the
+// label opens its URL itself once it is back.
+void CLinkLabel::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/)
+{
+    BOOL bOuterClick = m_bInClick;
+    m_bInClick = TRUE;
+    m_bClickFollowed = FALSE;
+    Default();
+    BOOL bFollowed = m_bClickFollowed;
+    m_bInClick = bOuterClick;
+    // The parent may have destroyed the label meanwhile.
+    if (!bFollowed && m_hWnd != NULL && ::IsWindow(m_hWnd) && (GetStyle() & SS_NOTIFY))
+        OnClicked();
+}
+
 void CLinkLabel::OnClicked()
 {
+    if (m_bInClick)
+        m_bClickFollowed = TRUE;
     // The poll keeps running until it sees the cursor outside.
     m_bOverControl = FALSE;
     // A copy: the shell may pump messages, and a handler may set another URL meanwhile.

@@ -20,6 +20,10 @@ public:
     CLinkLabel();
     virtual ~CLinkLabel();
 
+    // Makes the label without a template, as CStatic::Create does: lpszText is its text and, until
+    // SetURL, its URL.
+    BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff)
+        { return CStatic::Create(lpszText, dwStyle, rect, pParentWnd, nID); }
     virtual BOOL DestroyWindow() override;
     virtual BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -59,6 +63,8 @@ protected:
     BOOL m_bNotifyParent;
     BOOL m_bToolTip;
     BOOL m_bNewWindow;
+    BOOL m_bInClick;            // a button press of the label is being handled
+    BOOL m_bClickFollowed;      // the press's STN_CLICKED came back reflected and opened the URL
     CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
 
     virtual void PreSubclassWindow() override;
@@ -76,6 +82,7 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnClicked();
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
 
     // Keyboard and screen readers (LinkLabelAccessible.cpp)

@@ -101,11 +101,36 @@ BOOL CMarkupStatic::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     return CStatic::OnSetCursor(pWnd, nHitTest, message);
 }
 
+// STN_CLICKED reflected by a parent of the class layer: the link under the cursor is followed.
 void CMarkupStatic::OnClicked()
 {
+    if (m_bInClick)
+        m_bClickFollowed = TRUE;
     POINT pt;
     ::GetCursorPos(&pt);
-    int nLink = FindLinkAt(pt);
+    ScreenToClient(&pt);
+    FollowLinkAt(pt);
+}
+
+// The control's own click. The static class below tells the parent (STN_CLICKED), as it always
+// did; a parent of the class layer reflects that back to OnClicked, which follows the link. Any
+// other parent keeps the notification, and the control follows the link itself once it is back.
+void CMarkupStatic::OnLButtonDown(UINT /*nFlags*/, CPoint point)
+{
+    BOOL bOuterClick = m_bInClick;
+    m_bInClick = TRUE;
+    m_bClickFollowed = FALSE;
+    Default();
+    BOOL bFollowed = m_bClickFollowed;
+    m_bInClick = bOuterClick;
+    // The parent may have destroyed the control meanwhile.
+    if (!bFollowed && m_hWnd != NULL && ::IsWindow(m_hWnd) && (GetStyle() & SS_NOTIFY))
+        FollowLinkAt(point);
+}
+
+void CMarkupStatic::FollowLinkAt(POINT ptClient)
+{
+    int nLink = HitTestLink(ptClient);
     if (nLink < 0)
         return;
     // A copy: the link goes with the text, which the command may replace.

@@ -20,6 +20,7 @@ BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_WM_SETCURSOR()
     ON_WM_DESTROY()
     ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
+    ON_WM_LBUTTONDOWN()
     ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
     ON_MESSAGE(WM_KEYDOWN, OnKeyDown)
     ON_MESSAGE(WM_SETFOCUS, OnSetFocus)
@@ -45,6 +46,7 @@ CMarkupStatic::CMarkupStatic()
     m_pAccessible = NULL;
     m_bHasFocus = FALSE;
     m_bTrackingMouse = FALSE;
+    m_bInClick = m_bClickFollowed = FALSE;
     m_nLeftMargin = m_nRightMargin = 0;
     m_nDpi = 0;
     m_nDocDpi = 0;
@@ -102,6 +104,15 @@ void CMarkupStatic::PreSubclassWindow()
     ::SetWindowLong(m_hWnd, GWL_STYLE, ::GetWindowLong(m_hWnd, GWL_STYLE) | SS_NOTIFY | SS_NOPREFIX);
     CStatic::PreSubclassWindow();
     m_bHasFocus = ::GetFocus() == m_hWnd;
+}
+
+BOOL CMarkupStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    if (!CStatic::Create(NULL, dwStyle, rect, pParentWnd, nID))
+        return FALSE;
+    // Set as a text: kept exactly, and a tab stop when it has a link.
+    SetWindowText(lpszText != NULL ? lpszText : _T(""));
+    return TRUE;
 }
 
 void CMarkupStatic::OnDestroy()

@@ -27,6 +27,9 @@ public:
     CMarkupStatic();
     virtual ~CMarkupStatic();
 
+    // Makes the control without a template, as CStatic::Create does; lpszText is its markup.
+    BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff);
+
     // Resets the colours, sets the window text and repaints at once. Hides CWnd::SetWindowText.
     // An ANSI text is converted with the ANSI code page, as the window converts it.
     void SetWindowText(LPCTSTR lpszString);
@@ -110,6 +113,8 @@ protected:
     std::vector<CStringA> m_aVisitedTargets;  // targets (UTF-8) followed since the text was set
     CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
     BOOL m_bHasFocus;            // the window has the keyboard focus
+    BOOL m_bInClick;             // a button press of the control is being handled
+    BOOL m_bClickFollowed;       // the press's STN_CLICKED came back reflected and followed the link
 
     virtual void PreSubclassWindow() override;
 
@@ -164,6 +169,8 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnDestroy();
     afx_msg void OnClicked();
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    void FollowLinkAt(POINT ptClient);
 
     // Keyboard focus (MarkupFocus.cpp)
     void SetFocusLink(int nLink);

@@ -12,13 +12,13 @@ TEST(CStringTest, BufferReleaseStopsAtFirstNulOrTakesGivenLength)
 {
     CString s(_T("old text"));
     LPTSTR p = s.GetBuffer(100);
-    memcpy(p, _T("ab\0cd"), 6);
+    memcpy(p, _T("ab\0cd"), 6 * sizeof(TCHAR));
     s.ReleaseBuffer();
     EXPECT_STREQ(_T("ab"), s);
     EXPECT_EQ(2, s.GetLength());
 
     p = s.GetBuffer(10);
-    memcpy(p, _T("xyz"), 3);
+    memcpy(p, _T("xyz"), 3 * sizeof(TCHAR));
     s.ReleaseBuffer(3);
     EXPECT_STREQ(_T("xyz"), s);
 }

@@ -407,3 +407,72 @@ CStringA WindowText(HWND hWnd)
     return strText;
 }
 
+
+// ---- Parents outside the class layer -----------------------------------------------------------
+
+std::vector<CPlainParent::Record>& CPlainParent::Records()
+{
+    static std::vector<Record> s_records;
+    return s_records;
+}
+
+int CPlainParent::Count(UINT message, UINT nCode)
+{
+    int n = 0;
+    for (const Record& r : Records())
+        n += r.message == message && (message != WM_COMMAND || HIWORD(r.wParam) == nCode);
+    return n;
+}
+
+namespace
+{
+bool IsRecordedByPlainParent(UINT message)
+{
+    return message == WM_COMMAND || message >= 0xC000;
+}
+
+LRESULT CALLBACK PlainParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (IsRecordedByPlainParent(message))
+        CPlainParent::Records().push_back({ message, wParam });
+    return ::DefWindowProcW(hWnd, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM wParam, LPARAM)
+{
+    if (IsRecordedByPlainParent(message))
+    {
+        CPlainParent::Records().push_back({ message, wParam });
+        return TRUE;
+    }
+    return message == WM_INITDIALOG;
+}
+}  // namespace
+
+HWND CreateTestParent(PLAIN_PARENT kind, CRecorderWnd& wndRecorder)
+{
+    HINSTANCE hInst = ::GetModuleHandleW(NULL);
+    if (kind == PLAIN_DIALOG_PROCEDURE)
+    {
+        // A template without controls, menu, class or title.
+        struct alignas(4) { DLGTEMPLATE dlg; WORD wMenu, wClass, wTitle; } tmpl = {};
+        tmpl.dlg.style = WS_POPUP | WS_VISIBLE | WS_CAPTION;
+        tmpl.dlg.x = 40;
+        tmpl.dlg.y = 40;
+        tmpl.dlg.cx = 240;
+        tmpl.dlg.cy = 80;
+        return ::CreateDialogIndirectParamW(hInst, &tmpl.dlg, NULL, PlainDialogProc, 0);
+    }
+    if (kind == PLAIN_WINDOW_PROCEDURE)
+    {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = PlainParentProc;
+        wc.hInstance = hInst;
+        wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+        wc.lpszClassName = L"PelorinPlainParent";
+        ::RegisterClassW(&wc);
+        return ::CreateWindowExW(0, wc.lpszClassName, L"plain parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 60, 60, 420, 200, NULL, NULL, hInst, NULL);
+    }
+    return wndRecorder.Create(TRUE, 60, 60, 420, 200) ? wndRecorder.m_hWnd : NULL;
+}

@@ -142,6 +142,21 @@ bool WriteRegValue(HKEY hRoot, LPCSTR lpszKey, LPCSTR lpszValue, DWORD dwType, c
 
 // ---- Windows -----------------------------------------------------------------------------------
 
+// Parents for controls: a visible top-level window outside the class layer (a plain window
+// procedure, or a plain dialog procedure on a template without controls), or the class layer's
+// recorder window. The plain ones record the WM_COMMAND notifications and the registered messages
+// they get.
+enum PLAIN_PARENT { PLAIN_WINDOW_PROCEDURE, PLAIN_DIALOG_PROCEDURE, CLASS_LAYER_PARENT };
+HWND CreateTestParent(PLAIN_PARENT kind, CRecorderWnd& wndRecorder);
+struct CPlainParent
+{
+    struct Record { UINT message; WPARAM wParam; };
+    static std::vector<Record>& Records();
+    static void Clear() { Records().clear(); }
+    // WM_COMMAND with notification code nCode (HIWORD of wParam), or a registered message (nCode ignored).
+    static int Count(UINT message, UINT nCode = 0);
+};
+
 // The first top-level window of the process with exactly this caption (visible ones only when
 // bVisible), or NULL.
 HWND FindProcessWindow(DWORD dwProcessId, LPCSTR lpszCaption, BOOL bVisible);

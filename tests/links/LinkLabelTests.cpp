@@ -294,7 +294,7 @@ TEST_F(LinkLabelTest, WindowWithoutFontTakesTheStockGuiFont)
 {
     Attach("Home page", SS_LEFT, CRect(10, 10, 110, 30), FALSE);
     LOGFONT lfStock, lfStandard;
-    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lfStock), &lfStock);
+    ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lfStock), &lfStock);
     m_label.m_fontStandard.GetLogFont(&lfStandard);
     EXPECT_STREQ(lfStock.lfFaceName, lfStandard.lfFaceName);
     EXPECT_EQ(lfStock.lfHeight, lfStandard.lfHeight);
@@ -696,6 +696,92 @@ TEST_F(LinkLabelTest, WindowDestroyedPastTheObjectStillHasItsTimer)
 }
 
 }  // namespace
+
+// A real click opens the URL once whatever the parent is: a plain window or dialog procedure gets
+// the STN_CLICKED it always got, and the label's own notification when asked for; a parent of the
+// class layer (which reflects the notification to the label) does not make it open twice.
+TEST_F(LinkLabelClickTest, ARealClickOpensTheURLOnceWhateverTheParent)
+{
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+    ASSERT_TRUE(assoc.IsRegistered());
+    const struct { PLAIN_PARENT kind; const char* what; int nNotified; } cases[] = {
+        { PLAIN_WINDOW_PROCEDURE, "plain window procedure", 1 },
+        { PLAIN_DIALOG_PROCEDURE, "plain dialog procedure", 1 },
+        { CLASS_LAYER_PARENT, "class-layer window", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        CRecorderWnd wndRecorder;
+        HWND hWndParent = CreateTestParent(c.kind, wndRecorder);
+        ASSERT_NE(nullptr, hWndParent) << c.what;
+        HWND hWndStatic = ::CreateWindowExW(0, L"STATIC", L"pelorintest:any-parent", WS_CHILD | WS_VISIBLE | SS_LEFT,
+                                            10, 10, 200, 20, hWndParent, (HMENU)(INT_PTR)kLabelID,
+                                            ::GetModuleHandleW(NULL), NULL);
+        CLabelProbe label;
+        label.m_bNotifyParent = TRUE;
+        ASSERT_TRUE(label.SubclassWindow(hWndStatic)) << c.what;
+        label.UpdateWindow();
+        m_recording.Reset();
+        CPlainParent::Clear();
+        CRect rc;
+        ::GetWindowRect(hWndStatic, &rc);
+        CPoint pt = rc.CenterPoint();
+        MoveCursorTo(pt);
+        SendMouseMove(pt);
+        SendLeftClick();
+        ASSERT_TRUE(m_recording.Wait()) << c.what;
+        ASSERT_NOT_EMPTY(m_recording.ShellArgs());
+        EXPECT_EQ("pelorintest:any-parent", m_recording.ShellArgs().back()) << c.what;
+        m_recording.Reset();
+        EXPECT_TRUE(m_recording.NothingArrives(300)) << c.what << ": opened twice";
+        EXPECT_TRUE(label.m_bVisited) << c.what;
+        EXPECT_EQ(c.nNotified, CPlainParent::Count(WM_COMMAND, STN_CLICKED)) << c.what;
+        int nOwnNotifications = c.kind == CLASS_LAYER_PARENT ? wndRecorder.Count(WM_VESKARO_CLICKED)
+                                                             : CPlainParent::Count(WM_VESKARO_CLICKED);
+        EXPECT_EQ(1, nOwnNotifications) << c.what;
+        label.DestroyWindow();
+        if (c.kind != CLASS_LAYER_PARENT)
+            ::DestroyWindow(hWndParent);
+    }
+}
+
+// Made with Create, without a template: the label takes its text as its URL, fits its window to
+// it, draws it in the link colour and opens it on a click.
+TEST_F(LinkLabelClickTest, ALabelMadeWithCreateWorksAsOneOfATemplate)
+{
+    CHtmAssociation assoc(CHtmAssociation::RecorderCommand(" \"%1\""));
+    ASSERT_TRUE(assoc.IsRegistered());
+    CLabelProbe label;
+    ASSERT_TRUE(label.Create(_T("pelorintest:created"), WS_VISIBLE | SS_LEFT, CRect(10, 40, 300, 60), &m_parent, 4321));
+    EXPECT_EQ(4321, label.GetDlgCtrlID());
+    EXPECT_EQ(m_parent.m_hWnd, ::GetParent(label.m_hWnd));
+    DWORD dwStyle = label.GetStyle();
+    EXPECT_TRUE((dwStyle & WS_CHILD) && (dwStyle & SS_NOTIFY) && (dwStyle & WS_TABSTOP));
+    EXPECT_STREQ("pelorintest:created", CStringA(label.GetURL()));
+    CRect rcClient;
+    label.GetClientRect(&rcClient);
+    HDC hDC = ::GetDC(label.m_hWnd);
+    HGDIOBJ hOld = ::SelectObject(hDC, label.m_fontUnderline.m_hObject);
+    SIZE size = { 0, 0 };
+    ::GetTextExtentPoint32A(hDC, "pelorintest:created", 19, &size);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(label.m_hWnd, hDC);
+    EXPECT_EQ(size.cx, rcClient.Width()) << "fitted to its text";
+    label.UpdateWindow();
+    CScreenPixels pixels(label.m_hWnd);
+    EXPECT_GT(pixels.Count(CRect(0, 0, pixels.Width(), pixels.Height()), label.m_crLink), 10);
+
+    CRect rc;
+    label.GetWindowRect(&rc);
+    CPoint pt = rc.CenterPoint();
+    MoveCursorTo(pt);
+    SendMouseMove(pt);
+    SendLeftClick();
+    ASSERT_TRUE(m_recording.Wait());
+    ASSERT_NOT_EMPTY(m_recording.ShellArgs());
+    EXPECT_EQ("pelorintest:created", m_recording.ShellArgs().back());
+    label.DestroyWindow();
+}
 
 // ---------------------------------------------------------------------------------------------
 // A change of resolution

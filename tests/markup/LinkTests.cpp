@@ -480,3 +480,82 @@ TEST_F(MarkupLinks, NoHandOverAWindowLyingOnTheLink)
     EXPECT_TRUE(m_ctl.m_bOnLink);
     EXPECT_EQ(::GetCursor(), m_ctl.m_hLinkCursor);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Parents outside the class layer: the control follows its own click
+
+// A click on a link is followed once, whatever the parent: a plain window procedure or dialog
+// procedure gets the STN_CLICKED it always got and the link is followed all the same; a parent of
+// the class layer (which reflects the notification) does not make it follow twice.
+TEST(MarkupLinksAnyParent, AClickIsFollowedOnceWhateverTheParent)
+{
+    const struct { PLAIN_PARENT kind; const char* what; int nNotified; } cases[] = {
+        { PLAIN_WINDOW_PROCEDURE, "plain window procedure", 1 },
+        { PLAIN_DIALOG_PROCEDURE, "plain dialog procedure", 1 },
+        { CLASS_LAYER_PARENT, "class-layer window", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        CCommandTarget target;
+        CRecorderWnd wndRecorder;
+        HWND hWndParent = CreateTestParent(c.kind, wndRecorder);
+        ASSERT_NE(nullptr, hWndParent) << c.what;
+        HWND hWndStatic = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 10, 10, 300, 40,
+                                            hWndParent, (HMENU)1200, ::GetModuleHandleW(NULL), NULL);
+        CMarkupStatic ctl;
+        ASSERT_TRUE(ctl.SubclassWindow(hWndStatic)) << c.what;
+        ctl.SetWindowText(_T("<a href=\"app:GO\">go there</a>"));
+        APP_COMMAND command = { target.m_hWnd, WM_APP_COMMAND, 0, _T("GO") };
+        ctl.SetAppCommands(&command, 1);
+        ::UpdateWindow(hWndParent);
+        const CMarkupStatic::LINK* pLink = ctl.GetLink(0);
+        ASSERT_TRUE(pLink != NULL && !pLink->aRects.empty()) << c.what;
+        CPoint pt(pLink->aRects[0].left + 3, (pLink->aRects[0].top + pLink->aRects[0].bottom) / 2);
+        ::ClientToScreen(hWndStatic, &pt);
+        CPlainParent::Clear();
+        MoveCursorTo(pt);
+        SendMouseMove(pt);
+        SendLeftClick();
+        PumpUntil([&] { return target.Received() > 0; }, 2000);
+        PumpMessages(100);
+        EXPECT_EQ(1, target.Received()) << c.what;
+        EXPECT_EQ(c.nNotified, CPlainParent::Count(WM_COMMAND, STN_CLICKED)) << c.what;
+        ctl.DestroyWindow();
+        if (c.kind != CLASS_LAYER_PARENT)
+            ::DestroyWindow(hWndParent);
+    }
+}
+
+// Made with Create, without a template: the control is a child of its parent with its id, a tab
+// stop for its link, draws its markup and follows the link on a click.
+TEST(MarkupLinksAnyParent, AControlMadeWithCreateDrawsAndFollowsItsLink)
+{
+    CCommandTarget target;
+    CRecorderWnd parent;
+    ASSERT_TRUE(parent.Create(TRUE, 60, 60, 420, 200));
+    CMarkupStatic ctl;
+    ASSERT_TRUE(ctl.Create(_T("<b>Bold</b> and <a href=\"app:GO\">a link</a>"), WS_VISIBLE, CRect(10, 10, 310, 60),
+                           &parent, 1201));
+    EXPECT_EQ(1201, ctl.GetDlgCtrlID());
+    EXPECT_EQ(parent.m_hWnd, ::GetParent(ctl.m_hWnd));
+    DWORD dwStyle = ctl.GetStyle();
+    EXPECT_TRUE((dwStyle & WS_CHILD) && (dwStyle & SS_NOTIFY) && (dwStyle & WS_TABSTOP));
+    EXPECT_STREQ("Bold and a link", ctl.GetReadText());
+    APP_COMMAND command = { target.m_hWnd, WM_APP_COMMAND, 0, _T("GO") };
+    ctl.SetAppCommands(&command, 1);
+    ctl.UpdateWindow();
+    CScreenPixels pixels(ctl.m_hWnd);
+    EXPECT_FALSE(pixels.Ink(::GetSysColor(COLOR_WINDOW)).IsRectEmpty()) << "draws its text";
+
+    const CMarkupStatic::LINK* pLink = ctl.GetLink(0);
+    ASSERT_TRUE(pLink != NULL && !pLink->aRects.empty());
+    CPoint pt(pLink->aRects[0].left + 3, (pLink->aRects[0].top + pLink->aRects[0].bottom) / 2);
+    ::ClientToScreen(ctl.m_hWnd, &pt);
+    MoveCursorTo(pt);
+    SendMouseMove(pt);
+    SendLeftClick();
+    PumpUntil([&] { return target.Received() > 0; }, 2000);
+    PumpMessages(100);
+    EXPECT_EQ(1, target.Received());
+    ctl.DestroyWindow();
+}

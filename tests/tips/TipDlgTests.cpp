@@ -204,7 +204,7 @@ TEST_F(TipDialog, GlyphButtonsShowWingdingsArrows)
     RunOnce(m_file.Name(), [&](CTipDlgProbe& d) {
         strPrev = d.ItemText(IDC_TIP_PREV);
         strNext = d.ItemText(IDC_TIP_NEXT);
-        ::GetObjectA((HFONT)::SendMessageA(d.Item(IDC_TIP_NEXT), WM_GETFONT, 0, 0), sizeof(lfNext), &lfNext);
+        ::GetObject((HFONT)::SendMessageA(d.Item(IDC_TIP_NEXT), WM_GETFONT, 0, 0), sizeof(lfNext), &lfNext);
     });
     EXPECT_EQ(CStringA("\xEF"), strPrev);
     EXPECT_EQ(CStringA("\xF0"), strNext);
@@ -447,7 +447,7 @@ TEST_F(TipDialog, TemplateFontGivesTheTipControlItsFontTwoPixelsLarger)
     ZeroMemory(&lfDialog, sizeof(lfDialog));
     ZeroMemory(&lfTip, sizeof(lfTip));
     RunOnce(m_file.Name(), [&](CTipDlgProbe& d) {
-        ::GetObjectA((HFONT)d.SendMessage(WM_GETFONT), sizeof(lfDialog), &lfDialog);
+        ::GetObject((HFONT)d.SendMessage(WM_GETFONT), sizeof(lfDialog), &lfDialog);
         lfTip = CMarkupPeek::LogFont(d.TipControl());
     });
     ASSERT_LT(lfDialog.lfHeight, 0);

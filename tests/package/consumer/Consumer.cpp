@@ -1,6 +1,7 @@
 // A program that uses Pelorin's controls from the installed package: a dialog of its own with a
 // markup control and a link label, then the tip dialog on its own tips file. It checks what they
-// show and ends with 0 when everything was as expected, 1 otherwise.
+// show and ends with 0 when everything was as expected, 1 otherwise. Its texts are generic (TCHAR),
+// so that it builds against an ANSI package and a Unicode one alike.
 //   pelorin_consumer.exe [milliseconds]   keeps the tip dialog open that long (for a screenshot)
 #include "afxwin.h"
 #include "MarkupStatic.h"
@@ -18,7 +19,7 @@ static void Check(bool bOk, const CString& strWhat)
 {
     if (!bOk)
     {
-        fprintf(stderr, "pelorin_consumer: FAILED: %s\n", (LPCTSTR)strWhat);
+        fprintf(stderr, "pelorin_consumer: FAILED: %s\n", (LPCSTR)CStringA(strWhat));
         fflush(stderr);
         s_nFailures++;
     }
@@ -26,15 +27,15 @@ static void Check(bool bOk, const CString& strWhat)
 
 static CString WindowText(HWND hWnd)
 {
-    char szText[512] = "";
-    ::GetWindowTextA(hWnd, szText, sizeof(szText));
+    TCHAR szText[512] = _T("");
+    ::GetWindowText(hWnd, szText, 512);
     return szText;
 }
 
 // The thread's visible "Tip of the Day" dialog, or NULL.
 static BOOL CALLBACK FindTipDialog(HWND hWnd, LPARAM lParam)
 {
-    if (::IsWindowVisible(hWnd) && WindowText(hWnd) == "Tip of the Day")
+    if (::IsWindowVisible(hWnd) && WindowText(hWnd) == _T("Tip of the Day"))
     {
         *(HWND*)lParam = hWnd;
         return FALSE;
@@ -42,11 +43,11 @@ static BOOL CALLBACK FindTipDialog(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 
-static const char s_szMarkup[] = "<b>Bold</b> text and a <a href=\"app:NEXT\">link</a>";
-static const char s_szURL[] = "http://example.invalid/";
+static const TCHAR s_szMarkup[] = _T("<b>Bold</b> text and a <a href=\"app:NEXT\">link</a>");
+static const TCHAR s_szURL[] = _T("http://example.invalid/");
 // A tip keeps the line feed that ends its line.
-static const char s_szWelcomeTip[] = "Welcome to the <b>consumer</b>.\n";
-static const char s_szFirstTip[] = "The first tip, with a <a href=\"app:NEXT\">link</a>.\n";
+static const TCHAR s_szWelcomeTip[] = _T("Welcome to the <b>consumer</b>.\n");
+static const TCHAR s_szFirstTip[] = _T("The first tip, with a <a href=\"app:NEXT\">link</a>.\n");
 
 class CConsumerDlg : public CDialog
 {
@@ -83,8 +84,8 @@ protected:
         m_wndMarkup.SetWindowText(s_szMarkup);
         ShowWindow(SW_SHOW);
         UpdateWindow();
-        Check(WindowText(m_wndMarkup.m_hWnd) == s_szMarkup, "the markup control holds its text");
-        Check((m_wndMarkup.GetStyle() & SS_NOTIFY) != 0, "the markup control is subclassed");
+        Check(WindowText(m_wndMarkup.m_hWnd) == s_szMarkup, _T("the markup control holds its text"));
+        Check((m_wndMarkup.GetStyle() & SS_NOTIFY) != 0, _T("the markup control is subclassed"));
 
         CRect rc;
         m_wndMarkup.GetClientRect(&rc);
@@ -95,27 +96,27 @@ protected:
             for (int x = 0; x < rc.Width() && !bInk; x++)
                 bInk = ::GetPixel(hdc, x, y) != crBackground;
         ::ReleaseDC(m_wndMarkup.m_hWnd, hdc);
-        Check(bInk, "the markup control draws its text");
+        Check(bInk, _T("the markup control draws its text"));
 
-        Check(WindowText(m_wndLink.m_hWnd) == s_szURL, "the link label shows its URL");
+        Check(WindowText(m_wndLink.m_hWnd) == s_szURL, _T("the link label shows its URL"));
         CRect rcLink;
         m_wndLink.GetWindowRect(&rcLink);
         CClientDC dc(&m_wndLink);
         CFont* pOld = dc.SelectObject(m_wndLink.GetFont());
-        CSize size = dc.GetTextExtent(s_szURL, lstrlenA(s_szURL));
+        CSize size = dc.GetTextExtent(s_szURL, lstrlen(s_szURL));
         dc.SelectObject(pOld);
-        Check(rcLink.Width() == size.cx, "the link label fits its window to the text");
+        Check(rcLink.Width() == size.cx, _T("the link label fits its window to the text"));
     }
 
     // The tip dialog reads the tips file; the timer looks at it once it shows, then closes it.
     void RunTipDialog()
     {
-        CTipDlg dlg("ConsumerTips.txt", this);
+        CTipDlg dlg(_T("ConsumerTips.txt"), this);
         SetTimer(1, 50, NULL);
         INT_PTR nResult = dlg.DoModal();
         KillTimer(1);
-        Check(nResult == IDOK, "the tip dialog ran from its template and closed with Close");
-        Check(m_nTicks >= 0, "the tip dialog showed within 20 seconds");
+        Check(nResult == IDOK, _T("the tip dialog ran from its template and closed with Close"));
+        Check(m_nTicks >= 0, _T("the tip dialog showed within 20 seconds"));
     }
 
     afx_msg void OnTimer(UINT_PTR /*nIDEvent*/)
@@ -147,17 +148,17 @@ protected:
     void CheckTipDialog(HWND hTip)
     {
         CString strTip = WindowText(::GetDlgItem(hTip, IDC_TIPSTRING));
-        Check(strTip == s_szWelcomeTip, "the tip dialog shows the welcome tip: " + strTip);
-        Check(WindowText(::GetDlgItem(hTip, IDC_HEADER)).Find("Welcome") >= 0, "the header says Welcome");
-        HBITMAP hBulb = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_TIP_BULB));
+        Check(strTip == s_szWelcomeTip, _T("the tip dialog shows the welcome tip: ") + strTip);
+        Check(WindowText(::GetDlgItem(hTip, IDC_HEADER)).Find(_T("Welcome")) >= 0, _T("the header says Welcome"));
+        HBITMAP hBulb = ::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_TIP_BULB));
         BITMAP bm = {};
         Check(hBulb != NULL && ::GetObjectA(hBulb, sizeof(bm), &bm) != 0 && bm.bmWidth == 26 && bm.bmHeight == 32,
-              "the bulb bitmap is a resource of 26 x 32 pixels");
+              _T("the bulb bitmap is a resource of 26 x 32 pixels"));
         if (hBulb != NULL)
             ::DeleteObject(hBulb);
         ::SendMessageA(hTip, WM_COMMAND, MAKEWPARAM(IDC_TIP_NEXT, BN_CLICKED), (LPARAM)::GetDlgItem(hTip, IDC_TIP_NEXT));
         strTip = WindowText(::GetDlgItem(hTip, IDC_TIPSTRING));
-        Check(strTip == s_szFirstTip, "the next tip is the file's first: " + strTip);
+        Check(strTip == s_szFirstTip, _T("the next tip is the file's first: ") + strTip);
     }
 
     DECLARE_MESSAGE_MAP()
@@ -170,15 +171,15 @@ END_MESSAGE_MAP()
 class CConsumerApp : public CWinApp
 {
 public:
-    CConsumerApp() : CWinApp("pelorin_consumer") {}
+    CConsumerApp() : CWinApp(_T("pelorin_consumer")) {}
 
     virtual BOOL InitInstance() override
     {
-        SetRegistryKey("PelorinTests");
+        SetRegistryKey(_T("PelorinTests"));
         DeleteProfile();  // no stored time stamp: the welcome tip comes first
         CConsumerDlg dlg;
         m_pMainWnd = &dlg;
-        Check(dlg.DoModal() == IDOK, "the consumer's dialog ran");
+        Check(dlg.DoModal() == IDOK, _T("the consumer's dialog ran"));
         m_pMainWnd = NULL;
         return FALSE;
     }

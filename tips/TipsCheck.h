@@ -27,6 +27,8 @@ struct TIPS_RECORD
     std::string strText;
 };
 
+// The dialog's reader is the checker's: like the dialog it needs the program's application object
+// (for its profile); Check opens no window.
 class CTipsChecker : public CTipDlg
 {
 public:

@@ -152,6 +152,37 @@ TEST(TipsCheck, EachMistakeOfTheFileIsFoundWhereItIs)
         ExpectFindings(c.bytes, c.expected);
 }
 
+// What a message tells an author to write makes the tip right: each message names the fix, and
+// the tip written so has no finding.
+TEST(TipsCheck, WhatTheMessageSaysToWriteMakesTheTipRight)
+{
+    struct { const char* pszTip; const char* pszSaid; const char* pszFixed; } cases[] = {
+        { "<bold>x</bold>", "`<b>`", "<b>x</b>" },
+        { "<strong>x</strong>", "`<b>`", "<b>x</b>" },
+        { "<fnt color=\"red\">x</fnt>", "`<font>`", "<font color=\"red\">x</font>" },
+        { "<br/>x", "`<br>`", "<br>x" },
+        { "<a  href=\"app:x\">x</a>", "`<a href=\"target\">`", "<a href=\"app:x\">x</a>" },
+        { "<font color=green>x</font>", "`color=\"green\"`", "<font color=\"green\">x</font>" },
+        { "<font size=+2>x</font>", "`size=\"+2\"`", "<font size=\"+2\">x</font>" },
+        { "<font colour=\"red\">x</font>", "`color`", "<font color=\"red\">x</font>" },
+        { "<font color=\"gren\">x</font>", "`Green`", "<font color=\"Green\">x</font>" },
+        { "<hr size=\"3\">", "`size=3`", "<hr size=3>" },
+        { "a &mdash; b", "`&#8212;`", "a &#8212; b" },
+        { "&AMP; b", "`&amp;`", "&amp; b" },
+        { "a&nbsp b", "`&nbsp;`", "a&nbsp; b" },
+        { "&#8212 b", "`&#8212;`", "&#8212; b" },
+        { "<a href=\"www.example.com\">x</a>", "`http://www.example.com`", "<a href=\"http://www.example.com\">x</a>" },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<TIPS_FINDING> findings = Findings(W + c.pszTip + "\r\nLast\r\n");
+        ASSERT_FALSE(findings.empty()) << c.pszTip;
+        EXPECT_NE(std::string::npos, findings[0].strMessage.find(c.pszSaid)) << c.pszTip << ": " << findings[0].strMessage;
+        std::vector<TIPS_FINDING> fixed = Findings(W + c.pszFixed + "\r\nLast\r\n");
+        EXPECT_TRUE(fixed.empty()) << c.pszFixed << "\n" << Describe(fixed);
+    }
+}
+
 // Right texts give no finding: the sample tips, and every tag, attribute form and entity used as meant.
 TEST(TipsCheck, RightTextsHaveNoFinding)
 {

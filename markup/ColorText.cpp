@@ -1,6 +1,7 @@
 // ColorText.cpp: CColorSpec, colour texts in the decimal, hexadecimal and name forms
 #include "ColorText.h"
 #include <cstdlib>
+#include <cctype>
 
 // The colour keywords of CSS Color Level 3, spelt with "Gray" (LightGrey is the one exception),
 // in alphabetical order.
@@ -150,6 +151,7 @@ const CColorSpec::NAMED_COLOR CColorSpec::m_aNamedColors[] =
 const int CColorSpec::m_nNamedColors = sizeof(m_aNamedColors) / sizeof(m_aNamedColors[0]);
 
 CColorSpec::CColorSpec(LPCSTR lpszColor)
+    : m_crColor(0), m_bExact(FALSE)
 {
     Parse(lpszColor);
 }
@@ -162,6 +164,7 @@ CColorSpec::~CColorSpec()
 void CColorSpec::Parse(LPCSTR lpszColor)
 {
     m_crColor = 0;
+    m_bExact = FALSE;
     if (lpszColor == NULL)
         return;
     const unsigned char* psz = (const unsigned char*)lpszColor;
@@ -182,6 +185,27 @@ void CColorSpec::ParseDecimal(LPCSTR lpszColor)
     LPCSTR pszComma = (LPCSTR)_mbschr((const unsigned char*)pszGreen, ',');
     int nBlue = pszComma != NULL ? atoi(pszComma + 1) : 0;
     m_crColor = RGB(nRed & 0xFF, nGreen & 0xFF, nBlue & 0xFF);
+    m_bExact = IsExactDecimal(lpszColor);
+}
+
+// Three numbers from 0 to 255, each with spaces around it at most, and two commas between them.
+BOOL CColorSpec::IsExactDecimal(LPCSTR lpszColor)
+{
+    LPCSTR p = lpszColor;
+    for (int i = 0; i < 3; i++)
+    {
+        while (*p == ' ')
+            p++;
+        int nDigits = 0, nValue = 0;
+        for (; isdigit((unsigned char)*p) && nDigits < 4; p++, nDigits++)
+            nValue = nValue * 10 + (*p - '0');
+        while (*p == ' ')
+            p++;
+        if (nDigits == 0 || nValue > 255 || *p != (i < 2 ? ',' : '\0'))
+            return FALSE;
+        p++;
+    }
+    return TRUE;
 }
 
 // "#rrggbb", exactly 7 characters, "#" anywhere; each pair read as far as it has hex digits.
@@ -200,6 +224,7 @@ void CColorSpec::ParseHex(LPCSTR lpszColor)
         nComponents[i] = (int)(strtoul(szPair, NULL, 16) & 0xFF);
     }
     m_crColor = RGB(nComponents[0], nComponents[1], nComponents[2]);
+    m_bExact = pszDigits == lpszColor + 1 && strspn(pszDigits, "0123456789abcdefABCDEF") == 6;
 }
 
 // Every name begins with an ASCII letter, which only that letter in either case can match: the
@@ -214,6 +239,7 @@ void CColorSpec::ParseName(LPCSTR lpszColor)
         if (_mbsicmp((const unsigned char*)lpszColor, (const unsigned char*)m_aNamedColors[i].pszName) == 0)
         {
             m_crColor = m_aNamedColors[i].crColor;
+            m_bExact = TRUE;
             return;
         }
     }

@@ -188,7 +188,26 @@ private:
     bool m_bEnumerated = false;
 };
 
-thread_local CCoverage t_coverage;
+// Each thread's answers, made at its first question and deleted when the thread ends, by a
+// fiber-local slot's callback: with mingw-w64's run-time a thread_local object with a destructor
+// corrupted memory when a second thread ended. Without a slot the answers stay until the process ends.
+void WINAPI DeleteCoverage(void* pCoverage)
+{
+    delete (CCoverage*)pCoverage;
+}
+
+CCoverage& Coverage()
+{
+    static const DWORD s_dwSlot = ::FlsAlloc(DeleteCoverage);
+    static thread_local CCoverage* t_pCoverage = NULL;
+    if (t_pCoverage == NULL)
+    {
+        t_pCoverage = new CCoverage;
+        if (s_dwSlot != FLS_OUT_OF_INDEXES)
+            ::FlsSetValue(s_dwSlot, t_pCoverage);
+    }
+    return *t_pCoverage;
+}
 
 FACE_INFO& CCoverage::Face(const WCHAR* pszFace)
 {
@@ -344,19 +363,19 @@ const WCHAR* CCoverage::FindClusterFace(const WCHAR* psz, int n, const WCHAR* ps
 
 const WCHAR* CFontCoverage::FindFace(DWORD dwCode, const WCHAR* pszRunFace)
 {
-    return t_coverage.FindFace(dwCode, pszRunFace);
+    return Coverage().FindFace(dwCode, pszRunFace);
 }
 
 const WCHAR* CFontCoverage::FindClusterFace(const WCHAR* psz, int n, const WCHAR* pszRunFace)
 {
-    return t_coverage.FindClusterFace(psz, n, pszRunFace);
+    return Coverage().FindClusterFace(psz, n, pszRunFace);
 }
 
 BOOL CFontCoverage::FaceHasGlyph(const WCHAR* pszFace, DWORD dwCode)
 {
     if (pszFace == NULL || dwCode > 0x10FFFF)
         return FALSE;
-    return t_coverage.FaceHas(pszFace, dwCode);
+    return Coverage().FaceHas(pszFace, dwCode);
 }
 
 BOOL CFontCoverage::SelectedFontHasGlyph(HDC hDC, DWORD dwCode)
@@ -372,5 +391,5 @@ BOOL CFontCoverage::SelectedFontHasGlyph(HDC hDC, DWORD dwCode)
 
 const std::vector<std::wstring>& CFontCoverage::InstalledFaces()
 {
-    return t_coverage.Installed();
+    return Coverage().Installed();
 }

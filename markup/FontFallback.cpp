@@ -198,29 +198,8 @@ void CFontFallback::UseSelectedFont(HDC hDC)
 // TRUE when the font selected into hDC has a glyph for the character (one unit, or a surrogate pair).
 BOOL CFontFallback::HasGlyph(HDC hDC, const WCHAR* pszUnits, int nUnits)
 {
-    if (nUnits == 1)
-    {
-        WORD wGlyph = 0xFFFF;
-        return ::GetGlyphIndicesW(hDC, pszUnits, 1, &wGlyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && wGlyph != 0xFFFF;
-    }
-    // GetGlyphIndicesW reads single units only; shaping reads the font's table for the whole
-    // character. A font without glyph tables (a bitmap font) has nothing outside the BMP.
-    if (!HasGlyphTables(hDC))
-        return FALSE;
-    SCRIPT_ITEM aItems[3];
-    int nItems = 0;
-    if (FAILED(::ScriptItemize(pszUnits, nUnits, 2, NULL, NULL, aItems, &nItems)) || nItems < 1)
-        return FALSE;
-    SCRIPT_CACHE cache = NULL;
-    WORD aGlyphs[4], aClusters[2];
-    SCRIPT_VISATTR aAttrs[4];
-    int nGlyphs = 0;
-    HRESULT hr = ::ScriptShape(hDC, &cache, pszUnits, nUnits, 4, &aItems[0].a, aGlyphs, aClusters, aAttrs, &nGlyphs);
-    SCRIPT_FONTPROPERTIES props;
-    props.cBytes = sizeof(props);
-    BOOL bProps = SUCCEEDED(hr) && SUCCEEDED(::ScriptGetFontProperties(hDC, &cache, &props));
-    ::ScriptFreeCache(&cache);
-    return bProps && nGlyphs == 1 && aGlyphs[0] != props.wgDefault && aGlyphs[0] != 0;
+    const WCHAR* p = pszUnits;
+    return CFontCoverage::SelectedFontHasGlyph(hDC, DecodeUtf16(p, pszUnits + nUnits));
 }
 
 LOGFONTW CFontFallback::FaceLogFont(const FONT_STATE& state, int nFace) const

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class IMarkupDiagnostics;
+
 // The formatting a run is drawn with: its font, its colours (the control's own where bDefault),
 // and whether it is lowered (SUB) or raised (SUP).
 struct MARKUP_STYLE
@@ -57,8 +59,9 @@ public:
     CMarkupDocument() : m_nLastUnsafeRun(-1) {}
     // Parses the pass text (UTF-8, entities replaced) with the base font. The sizes the text gives
     // in pixels (FONT SIZE, BIG and SMALL, HR SIZE and the default rule) are 96-DPI pixels, scaled
-    // to nDpi.
-    void Parse(const CStringA& strPassText, const LOGFONTW& lfBase, UINT nDpi = AFX_DEFAULT_DPI);
+    // to nDpi. A checker's diagnostics hear what the parser decides.
+    void Parse(const CStringA& strPassText, const LOGFONTW& lfBase, UINT nDpi = AFX_DEFAULT_DPI,
+               IMarkupDiagnostics* pDiagnostics = NULL);
     // Forgets everything, giving the memory back.
     void Clear();
     // A paragraph ends after a line feed (a typed one, BR or HR).

@@ -29,15 +29,36 @@ bool CMarkupFontCache::KEY_EQUAL::operator()(const LOGFONTW& a, const LOGFONTW& 
 
 namespace
 {
-// One per thread: fonts and DCs may be used from the thread that made them only.
-thread_local std::unique_ptr<CMarkupFontCache> t_pCache;
+// One per thread: fonts and DCs may be used from the thread that made them only. The pointers are
+// plain: with mingw-w64's run-time a thread_local object with a destructor corrupts the heap when
+// a second thread ends. A cache still there when its thread ends is deleted by a fiber-local
+// slot's callback.
+thread_local CMarkupFontCache* t_pCache = NULL;
 thread_local int t_nUsers = 0;
+
+void WINAPI DeleteCache(void* pCache)
+{
+    delete (CMarkupFontCache*)pCache;
+}
+
+DWORD CacheSlot()
+{
+    static const DWORD s_dwSlot = ::FlsAlloc(DeleteCache);
+    return s_dwSlot;
+}
+
+void SetCache(CMarkupFontCache* pCache)
+{
+    t_pCache = pCache;
+    if (CacheSlot() != FLS_OUT_OF_INDEXES)
+        ::FlsSetValue(CacheSlot(), pCache);
+}
 }  // namespace
 
 CMarkupFontCache& CMarkupFontCache::ForThread()
 {
-    if (!t_pCache)
-        t_pCache.reset(new CMarkupFontCache());
+    if (t_pCache == NULL)
+        SetCache(new CMarkupFontCache());
     return *t_pCache;
 }
 
@@ -51,7 +72,9 @@ void CMarkupFontCache::RemoveUser()
     if (--t_nUsers <= 0)
     {
         t_nUsers = 0;
-        t_pCache.reset();
+        CMarkupFontCache* pCache = t_pCache;
+        SetCache(NULL);
+        delete pCache;
     }
 }
 

@@ -422,6 +422,7 @@ void CMarkupLayout::AddPiece(const MARKUP_RUN& run, int nStart, int nEnd, long l
     item.nLink = run.nLink;
     item.nLine = m_nLine;
     item.nLevel = m_pDoc->Level(nStart);
+    item.bShaped = (BYTE)(!item.bPlain && CFontFallback::NeedsShaping(m_pDoc->m_strUnits.data() + nStart, nEnd - nStart));
     m_bBreakAfterLast = (m_pDoc->m_abFlags[nEnd - 1] & UNIT_BREAK) != 0;
     // Pieces not measured that follow each other in one font are kept as one: their widths add up.
     if (nWidth < 0 && item.bPlain && item.nLink < 0 && m_nLastItemOnLine == (int)m_aItems.size() - 1 &&

@@ -26,6 +26,7 @@ struct LAYOUT_ITEM
     BYTE bXKnown;          // text: x is exact (it is only a lower bound right of the client area)
     BYTE bPlain;           // text: every unit is below U+00A0 (one call of the platform draws it)
     BYTE nLevel;           // text: the bidirectional level of all its units (odd: right to left)
+    BYTE bShaped;          // text: drawn as shaped glyphs (ShapedPiece)
     int x, y;              // text: the top left of the piece, client coordinates; rule: its y
     int nWidth;            // text: its advance, -1 until measured; rule: the pen width
     int cy;                // text: the height of its line, -1 until measured

@@ -118,11 +118,11 @@ void CMarkupStatic::DrawText(HDC hDC, CMarkupLayout& layout, const LAYOUT_ITEM& 
         ::SetBkColor(hDC, crBk);
     bColours = TRUE;
     const WCHAR* psz = m_doc.m_strUnits.data() + item.nStart;
-    if (item.bPlain || layout.IsPlain(item.nStyle, item.nStart, item.nLength))
-        ::TextOutW(hDC, item.x, item.y, psz, item.nLength);
-    else if (CFontFallback::NeedsShaping(psz, item.nLength))
+    if (item.bShaped)
         cache.Fallback().DrawShapedText(hDC, item.x, item.y, layout.ShapedPiece((int)(&item - layout.GetItems().data()), hDC),
                                         crBk != m_crBackground);
+    else if (item.bPlain || layout.IsPlain(item.nStyle, item.nStart, item.nLength))
+        ::TextOutW(hDC, item.x, item.y, psz, item.nLength);
     else
         cache.Fallback().Draw(hDC, item.x, item.y, psz, item.nLength, layout.ShapeContext(item.nStart, item.nLength));
 }

@@ -2,6 +2,7 @@
 #include "MarkupDocument.h"
 #include "MarkupStatic.h"
 #include "ColorText.h"
+#include "MarkupDiagnostics.h"
 #include "Utf8Text.h"
 #include <climits>
 #include <cstdlib>
@@ -53,6 +54,40 @@ const TAG_ROW s_aTags[] =
     { "<A HREF=", ACT_ANCHOR, 0 }, { "</A>", ACT_END_ANCHOR, 0 },
     { "<HR", ACT_RULE, 0 }, { "<BR>", ACT_BREAK, 0 },
 };
+
+// What a tag does, for the reference and the checker.
+LPCSTR DescribeTag(const TAG_ROW& tag)
+{
+    static const LPCSTR s_aCounters[COUNT_MAX] = { "bold", "italic", "underlined", "struck out", "lowered (subscript)",
+                                                   "raised (superscript)" };
+    switch (tag.nAction)
+    {
+    case ACT_OPEN:
+        return s_aCounters[tag.nCounter];
+    case ACT_CLOSE:
+        return "ends one level of its opening tag";
+    case ACT_LARGER:
+        return "the font one pixel taller";
+    case ACT_SMALLER:
+        return "the font one pixel smaller";
+    case ACT_FONT:
+        return "colour, background, face and size: COLOR, BGCOLOR, FACE, SIZE";
+    case ACT_END_FONT:
+        return "back to the control's colours and base font (ends every FONT, CODE, BIG and SMALL)";
+    case ACT_CODE:
+        return "Courier New";
+    case ACT_END_CODE:
+        return "back to the base font (ends FONT's face and size, BIG and SMALL)";
+    case ACT_ANCHOR:
+        return "a link to the target written after it";
+    case ACT_END_ANCHOR:
+        return "ends the link";
+    case ACT_RULE:
+        return "a line break and a horizontal rule (SIZE=N: its width in pixels)";
+    default:
+        return "a line break";
+    }
+}
 
 BOOL IsOpenEnded(TAG_ACTION nAction)
 {
@@ -126,8 +161,10 @@ BOOL ReadQuotedValue(const CStringA& str, int& nPos, CStringA& strValue, BOOL& b
 }
 
 // The attribute scanner of FONT and HR: from nPos, skips spaces and words that are none of the
-// names (case ignored); the index of the name found, with nPos just after it, or -1.
-int FindAttribute(const CStringA& strAttributes, int& nPos, const LPCSTR* apszNames, int nNames)
+// names (case ignored); the index of the name found, with nPos just after it, or -1. A checker
+// hears of the words skipped (at nBase + their offset).
+int FindAttribute(const CStringA& strAttributes, int& nPos, const LPCSTR* apszNames, int nNames,
+                  IMarkupDiagnostics* pDiagnostics, int nBase)
 {
     int nLength = strAttributes.GetLength();
     while (nPos < nLength)
@@ -147,8 +184,11 @@ int FindAttribute(const CStringA& strAttributes, int& nPos, const LPCSTR* apszNa
                 return nName;
             }
         }
+        int nWord = nPos;
         while (nPos < nLength && strAttributes[nPos] != ' ')
             nPos++;
+        if (pDiagnostics != NULL)
+            pDiagnostics->OnUnknownAttribute(nBase + nWord, nBase + nPos);
     }
     return -1;
 }
@@ -175,7 +215,8 @@ struct STYLE_EQUAL
 class CMarkupParser
 {
 public:
-    CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase, UINT nDpi);
+    CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase, UINT nDpi,
+                  IMarkupDiagnostics* pDiagnostics);
     void Run();
 
 private:
@@ -194,6 +235,7 @@ private:
     CMarkupDocument& m_doc;
     const CStringA& m_strText;
     UINT m_nDpi;             // the resolution the text's pixel sizes are scaled to
+    IMarkupDiagnostics* m_pDiagnostics;  // a checker's, or NULL
     int m_nPos;              // the front: what is left to parse starts here
     FORMAT m_format;
     CStringA m_strHref;       // target of the last A HREF
@@ -213,6 +255,7 @@ private:
     BOOL DoTag();
     void DoFixedTag(const TAG_ROW& tag);
     void DoFontTag(int nTagLength);
+    void ReadFontAttributes(const CStringA& strAttributes, int nBase);
     void DoAnchorTag(int nTagLength);
     void DoRuleTag(int nTagLength);
     void DoTextRun();
@@ -224,8 +267,10 @@ private:
     static const char s_chNumeric = CMarkupStatic::NUMERIC_CODE;
 };
 
-CMarkupParser::CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase, UINT nDpi)
-    : m_doc(doc), m_strText(strText), m_nDpi(nDpi), m_nPos(0), m_nAnchors(0), m_nReadAnchor(0), m_nDrops(0),
+CMarkupParser::CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase, UINT nDpi,
+                             IMarkupDiagnostics* pDiagnostics)
+    : m_doc(doc), m_strText(strText), m_nDpi(nDpi), m_pDiagnostics(pDiagnostics), m_nPos(0), m_nAnchors(0), m_nReadAnchor(0),
+      m_nDrops(0),
       m_achFound{ 0, 0 }, m_anFound{ -1, -1 }
 {
     ZeroMemory(&m_format, sizeof(m_format));
@@ -300,7 +345,14 @@ BOOL CMarkupParser::DoTag()
         if (!StartsWithNoCase(pszFront, tag.pszText, nLength))
             continue;
         if (IsOpenEnded(tag.nAction) && FindFromFront('>') < 0)
+        {
+            if (m_pDiagnostics != NULL)
+                m_pDiagnostics->OnLessThanText(m_nPos, tag.pszText);
             return FALSE;  // its '<' is drawn as text
+        }
+        int nStart = m_nPos;
+        if (m_pDiagnostics != NULL)
+            m_pDiagnostics->OnTag(nStart, nStart + (IsOpenEnded(tag.nAction) ? FindFromFront('>') + 1 : nLength), tag.pszText);
         switch (tag.nAction)
         {
         case ACT_FONT:
@@ -321,8 +373,12 @@ BOOL CMarkupParser::DoTag()
             DoFixedTag(tag);
             break;
         }
+        if (m_pDiagnostics != NULL && (tag.nAction == ACT_LARGER || tag.nAction == ACT_SMALLER))
+            m_pDiagnostics->OnFontHeight(nStart, m_nPos, m_format.lfCur.lfHeight);
         return TRUE;
     }
+    if (m_pDiagnostics != NULL)
+        m_pDiagnostics->OnLessThanText(m_nPos, NULL);
     return FALSE;
 }
 
@@ -367,25 +423,41 @@ void CMarkupParser::DoFixedTag(const TAG_ROW& tag)
 // FONT and its attributes up to the '>'.
 void CMarkupParser::DoFontTag(int nTagLength)
 {
+    int nGreater = FindFromFront('>');
+    CStringA strAttributes(Front() + nTagLength, nGreater - nTagLength);
+    int nBase = m_nPos + nTagLength;
+    m_nPos += nGreater + 1;
+    ReadFontAttributes(strAttributes, nBase);
+}
+
+// The attributes of a FONT tag (the text between "<FONT" and '>', at nBase of the text).
+void CMarkupParser::ReadFontAttributes(const CStringA& strAttributes, int nBase)
+{
     enum { ATTR_COLOR, ATTR_BGCOLOR, ATTR_FACE, ATTR_SIZE, ATTR_COUNT };
     static const LPCSTR s_aNames[ATTR_COUNT] = { "COLOR", "BGCOLOR", "FACE", "SIZE" };
 
-    int nGreater = FindFromFront('>');
-    CStringA strAttributes(Front() + nTagLength, nGreater - nTagLength);
-    m_nPos += nGreater + 1;
     FORMAT& f = m_format;
     int nPos = 0;
     int nAttr;
-    while ((nAttr = FindAttribute(strAttributes, nPos, s_aNames, ATTR_COUNT)) >= 0)
+    while ((nAttr = FindAttribute(strAttributes, nPos, s_aNames, ATTR_COUNT, m_pDiagnostics, nBase)) >= 0)
     {
         CStringA strValue;
         BOOL bEnd;
+        int nNameEnd = nPos;
+        int nNameStart = nNameEnd - lstrlenA(s_aNames[nAttr]);
         if (!ReadQuotedValue(strAttributes, nPos, strValue, bEnd))
         {
+            if (m_pDiagnostics != NULL)
+                m_pDiagnostics->OnAttributeWithoutValue(s_aNames[nAttr], nBase + nNameStart, nBase + nNameEnd,
+                                                        bEnd ? -1 : nBase + nPos - 1);
             if (bEnd)
                 return;
             continue;
         }
+        int nValueEnd = nBase + nPos - 1;
+        int nValueStart = nValueEnd - strValue.GetLength();
+        if (m_pDiagnostics != NULL)
+            m_pDiagnostics->OnAttribute(s_aNames[nAttr], nBase + nNameStart, nBase + nNameEnd, nValueStart, nValueEnd);
         switch (nAttr)
         {
         case ATTR_COLOR:
@@ -401,9 +473,15 @@ void CMarkupParser::DoFontTag(int nTagLength)
             break;
         case ATTR_SIZE:
         {
-            long long n = (long long)f.lfCur.lfHeight - AfxScaleForDpi(ReadInteger(strValue), m_nDpi);
+            int nSize = ReadInteger(strValue);
+            long long n = (long long)f.lfCur.lfHeight - AfxScaleForDpi(nSize, m_nDpi);
             f.lfCur.lfHeight = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : (int)n;
             f.bFontSized = TRUE;
+            if (m_pDiagnostics != NULL)
+            {
+                m_pDiagnostics->OnNumber(nValueStart, nValueEnd, nSize);
+                m_pDiagnostics->OnFontHeight(nBase + nNameStart, nValueEnd + 1, f.lfCur.lfHeight);
+            }
         }
             break;
         }
@@ -426,14 +504,25 @@ void CMarkupParser::DoRuleTag(int nTagLength)
     static const LPCSTR s_aNames[] = { "SIZE" };
     int nGreater = FindFromFront('>');
     CStringA strAttributes(Front() + nTagLength, nGreater - nTagLength + 1);
+    int nBase = m_nPos + nTagLength;
     m_nPos += nGreater + 1;
     int nPos = 0;
-    if (FindAttribute(strAttributes, nPos, s_aNames, 1) >= 0)
+    if (FindAttribute(strAttributes, nPos, s_aNames, 1, m_pDiagnostics, nBase) >= 0)
     {
         int nLength = strAttributes.GetLength();
         int nEquals = strAttributes.Find('=', nPos);
         if (nEquals >= 0)
-            m_format.nRuleSize = AfxScaleForDpi(ReadInteger(strAttributes.Mid(nEquals + 1, nLength - 1 - (nEquals + 1))), m_nDpi);
+        {
+            int nSize = ReadInteger(strAttributes.Mid(nEquals + 1, nLength - 1 - (nEquals + 1)));
+            m_format.nRuleSize = AfxScaleForDpi(nSize, m_nDpi);
+            if (m_pDiagnostics != NULL)
+            {
+                m_pDiagnostics->OnAttribute(s_aNames[0], nBase + nPos - 4, nBase + nPos, nBase + nEquals + 1, nBase + nLength - 1);
+                m_pDiagnostics->OnNumber(nBase + nEquals + 1, nBase + nLength - 1, nSize);
+            }
+        }
+        else if (m_pDiagnostics != NULL)
+            m_pDiagnostics->OnAttributeWithoutValue(s_aNames[0], nBase + nPos - 4, nBase + nPos, -1);
     }
     AddRun("\r\n", 2, TRUE, TRUE);
 }
@@ -630,10 +719,19 @@ void CMarkupParser::ReadRun(const MARKUP_RUN& run, LPCSTR psz, int n, BOOL bLine
         const_cast<MARKUP_RUN&>(run).nLink = (int)m_doc.m_aLinks.size() - 1;
 }
 
-void CMarkupDocument::Parse(const CStringA& strPassText, const LOGFONTW& lfBase, UINT nDpi)
+LPCSTR CMarkupStatic::GetTag(int nIndex, LPCSTR* ppszWhat)
+{
+    if (nIndex < 0 || nIndex >= (int)(sizeof(s_aTags) / sizeof(s_aTags[0])))
+        return NULL;
+    if (ppszWhat != NULL)
+        *ppszWhat = DescribeTag(s_aTags[nIndex]);
+    return s_aTags[nIndex].pszText;
+}
+
+void CMarkupDocument::Parse(const CStringA& strPassText, const LOGFONTW& lfBase, UINT nDpi, IMarkupDiagnostics* pDiagnostics)
 {
     Clear();
-    CMarkupParser parser(*this, strPassText, lfBase, nDpi);
+    CMarkupParser parser(*this, strPassText, lfBase, nDpi, pDiagnostics);
     parser.Run();
 }
 

@@ -212,6 +212,13 @@ CMarkupDocument& CMarkupStatic::Document()
     return m_doc;
 }
 
+void CMarkupStatic::ParseText(const CStringA& strUtf8, const LOGFONTW& lfBase, CMarkupDocument& doc,
+                              IMarkupDiagnostics* pDiagnostics)
+{
+    InitEntityCodes();
+    doc.Parse(ReplaceEntities(strUtf8, pDiagnostics), lfBase, AFX_DEFAULT_DPI, pDiagnostics);
+}
+
 // What the layout for hDC depends on; the screen's resolution when there is no DC.
 MARKUP_LAYOUT_INPUT CMarkupStatic::MakeLayoutInput(HDC hDC)
 {

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CAccessibleControl;
+class IMarkupDiagnostics;
 // The parsed text and its layout: markup/MarkupStaticImpl.h, not part of the interface.
 class CMarkupDocument;
 class CMarkupLayout;
@@ -81,6 +82,15 @@ public:
     // The link whose text lies under the point (client coordinates), as a click finds it; -1 for none.
     int HitTestLink(POINT ptClient);
 
+    // Parses markup (UTF-8, as a window text reads) into doc exactly as a control with that base
+    // font does at 96 DPI, telling a checker's diagnostics (or NULL) what it decides.
+    static void ParseText(const CStringA& strUtf8, const LOGFONTW& lfBase, CMarkupDocument& doc,
+                          IMarkupDiagnostics* pDiagnostics);
+    // The tags in the order they are tried ("<B>", "<FONT", ...) with what each does; NULL past the last.
+    static LPCSTR GetTag(int nIndex, LPCSTR* ppszWhat);
+    // The entities ("&amp;", ...) with their characters; NULL past the last.
+    static LPCSTR GetEntity(int nIndex, WCHAR* pwcChar);
+
 protected:
     friend class CMarkupParser;
     // One row of the entity table shared by all controls.
@@ -125,7 +135,7 @@ protected:
 
     // State and set-up
     void ResetState();
-    void InitEntityCodes();
+    static void InitEntityCodes();
     void GetBaseLogFont(LOGFONTW* pLogFont);
     CStringA ReadPassText();
     void ForgetText();
@@ -149,7 +159,7 @@ protected:
 
     // Entities (MarkupWords.cpp)
     static WCHAR DecodeEntity(char cCode);
-    static CStringA ReplaceEntities(const CStringA& strText);
+    static CStringA ReplaceEntities(const CStringA& strText, IMarkupDiagnostics* pDiagnostics = NULL);
     static const ENTITY* FindEntityAt(LPCSTR psz, int nLength);
     static int ReadNumericReference(LPCSTR psz, int nLength, DWORD& dwCode);
     static void AppendCharacterReference(std::string& strResult, DWORD dwCode);

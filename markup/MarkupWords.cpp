@@ -1,5 +1,6 @@
 // MarkupWords.cpp: CMarkupStatic's entity table, and entities and character references replaced
 #include "MarkupStaticImpl.h"
+#include "MarkupDiagnostics.h"
 #include "Utf8Text.h"
 #include <string>
 
@@ -83,8 +84,9 @@ void CMarkupStatic::AppendCharacterReference(std::string& strResult, DWORD dwCod
 // every numeric reference its character. One scan from the front does it: a name runs from '&' to
 // the first ';' with letters between, so no two occurrences can overlap, and no placeholder can
 // become part of a name. That gives the result of replacing the names one after another in the
-// table's order. The text is UTF-8; every byte of a name or reference is ASCII.
-CStringA CMarkupStatic::ReplaceEntities(const CStringA& strText)
+// table's order. The text is UTF-8; every byte of a name or reference is ASCII. A checker's
+// diagnostics hear of every replacement and of every '&' left as typed.
+CStringA CMarkupStatic::ReplaceEntities(const CStringA& strText, IMarkupDiagnostics* pDiagnostics)
 {
     const int nLength = strText.GetLength();
     LPCSTR pszText = strText;
@@ -102,6 +104,7 @@ CStringA CMarkupStatic::ReplaceEntities(const CStringA& strText)
         if (pEntity != NULL || nReference > 0)
         {
             strResult.append(pszText + nStart, nAmpersand - nStart);
+            size_t nPassStart = strResult.size();
             if (pEntity != NULL)
             {
                 strResult += (char)ENTITY_MARKER;
@@ -113,6 +116,12 @@ CStringA CMarkupStatic::ReplaceEntities(const CStringA& strText)
                 AppendCharacterReference(strResult, dwCode);
                 nStart = nAmpersand + nReference;
             }
+            if (pDiagnostics != NULL)
+                pDiagnostics->OnReplacement(nAmpersand, nStart - nAmpersand, (int)nPassStart, (int)(strResult.size() - nPassStart));
+        }
+        else if (pDiagnostics != NULL)
+        {
+            pDiagnostics->OnAmpersandText(nAmpersand);
         }
         nAmpersand = strText.Find('&', nStart > nAmpersand ? nStart : nAmpersand + 1);
     }
@@ -130,6 +139,16 @@ const CMarkupStatic::ENTITY* CMarkupStatic::FindEntityAt(LPCSTR psz, int nLength
             return &m_aEntities[i];
     }
     return NULL;
+}
+
+LPCSTR CMarkupStatic::GetEntity(int nIndex, WCHAR* pwcChar)
+{
+    const int nEntities = sizeof(m_aEntities) / sizeof(m_aEntities[0]) - 1;
+    if (nIndex < 0 || nIndex >= nEntities)
+        return NULL;
+    if (pwcChar != NULL)
+        *pwcChar = m_aEntities[nIndex].wcChar;
+    return m_aEntities[nIndex].pszName;
 }
 
 WCHAR CMarkupStatic::DecodeEntity(char cCode)

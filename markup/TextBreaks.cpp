@@ -81,7 +81,8 @@ void AddDictionaryBreaks(const WCHAR* psz, int nLength, BYTE* pbBreak)
             iRun = i;
         else if (!bIn && iRun >= 0)
         {
-            AddWordBreaks(psz, iRun, i, buffers, pbBreak);
+            if (i - iRun > 1) // one unit has no inside to break
+                AddWordBreaks(psz, iRun, i, buffers, pbBreak);
             iRun = -1;
         }
     }

@@ -151,3 +151,23 @@ std::string Utf16ToUtf8(const WCHAR* psz, int n)
     }
     return str;
 }
+
+int FindInvalidUtf8(const char* psz, int n)
+{
+    const unsigned char* p = (const unsigned char*)psz;
+    const unsigned char* pEnd = p + n;
+    while (p < pEnd)
+    {
+        const unsigned char* pStart = p;
+        if (*p < 0x80)
+        {
+            p++;
+            continue;
+        }
+        // U+FFFD is also a character of its own: only its three bytes are valid.
+        if (DecodeUtf8(p, pEnd) == REPLACEMENT_CHARACTER &&
+            !(p - pStart == 3 && pStart[0] == 0xEF && pStart[1] == 0xBF && pStart[2] == 0xBD))
+            return (int)(pStart - (const unsigned char*)psz);
+    }
+    return -1;
+}

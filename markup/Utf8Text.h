@@ -32,3 +32,7 @@ std::string Utf16ToUtf8(const WCHAR* psz, int n);
 
 // The code point of the UTF-16 text at p (p < pEnd), moving p past it; a lone surrogate is U+FFFD.
 DWORD DecodeUtf16(const WCHAR*& p, const WCHAR* pEnd);
+
+// The offset of the first byte of the n bytes at psz that does not begin a valid UTF-8 character
+// (a sequence cut off by the end counts as invalid), or -1 when all of them are valid UTF-8.
+int FindInvalidUtf8(const char* psz, int n);

@@ -24,3 +24,38 @@ pelorin_virtual_desktop() {
   wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1 || true
   rm -f "$reg"
 }
+
+# Builds one program of the build quietly (setup and configure first) and prints its path:
+#   exe="$(pelorin_build_program app/check_tips.exe check_tips)"
+pelorin_build_program() {
+  local root build log
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  build="${PELORIN_BUILD_DIR:-$root/build}"
+  log="$(mktemp)"
+  if ! { "$root/scripts/setup" && cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+           -DCMAKE_BUILD_TYPE=Release && cmake --build "$build" --target "$2" -j"$(nproc)"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
+  echo "$build/$1"
+}
+
+# Runs a Windows program of the build on a private Xvfb inside the virtual desktop and ends the
+# prefix's Wine server with it, so that the next run on another display starts afresh (a server
+# left behind holds a desktop on a display that is gone). Returns the program's exit code.
+pelorin_headless_run() {
+  local exe="$1"
+  shift
+  pelorin_virtual_desktop "$exe"
+  # A server left by an earlier run (of xrun, say) is ended first: the prefix is never used on two
+  # displays at once.
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  local rc=0
+  timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c \
+    'wine "$@"; rc=$?; wineserver -k 2>/dev/null; exit $rc' pelorin "$exe" "$@" \
+    2> >(grep -v '^X connection to' >&2) || rc=$?
+  return $rc
+}

@@ -27,6 +27,9 @@ CTipDlg::CTipDlg(LPCTSTR lpszTipsFile, CWnd* pParent)
     m_bShowWindow = TRUE;
     m_pTipsFile = NULL;
     m_bUtf8File = FALSE;
+    m_nFileEncoding = TIPS_ANSI;
+    m_bUnitPutBack = FALSE;
+    m_wchPutBack = 0;
     m_nTipNo = 0;
     m_nTipCount = 0;
     m_strTipsFileName = lpszTipsFile;
@@ -196,12 +199,17 @@ void CTipDlg::SetTipFont()
 {
     LOGFONT lf;
     AfxGetWindowLogFont(m_hWnd, &lf);
-    int nExtra = AfxScaleForDpi(2, AfxGetWindowDpi(m_hWnd));
-    lf.lfHeight += lf.lfHeight >= 0 ? nExtra : -nExtra;
+    MakeTipFont(lf, AfxGetWindowDpi(m_hWnd));
     m_wndTipText.SetLogFont(&lf);
 }
 
-// The tip read last into the tip control: the text of a UTF-8 file as Unicode (what is not UTF-8
+void CTipDlg::MakeTipFont(LOGFONT& lf, UINT nDpi)
+{
+    int nExtra = AfxScaleForDpi(2, nDpi);
+    lf.lfHeight += lf.lfHeight >= 0 ? nExtra : -nExtra;
+}
+
+// The tip read last into the tip control: the text of a Unicode file as Unicode (what is not UTF-8
 // becomes U+FFFD), any other as ANSI text.
 void CTipDlg::ShowTipText()
 {

@@ -6,6 +6,7 @@
 
 #include "MarkupStatic.h"
 #include "SymbolButton.h"
+#include "TipsEncoding.h"
 
 // The modal "Tip of the Day" dialog. It shows one tip at a time from a tips file next to the
 // executable (one tip of markup per line, record 0 the welcome tip) and keeps the last tip shown,
@@ -43,9 +44,12 @@ protected:
     int m_nTipNo;                   // number of the tip shown; 0 is the welcome tip
     int m_nTipCount;                // tips in the file, the welcome tip not counted
     FILE* m_pTipsFile;              // the open tips file, or NULL when it could not be opened
-    BOOL m_bUtf8File;               // the file begins with the UTF-8 byte-order mark (seen at each rewind);
-                                    // also set for the missing-file text, which is kept as UTF-8
+    TIPS_ENCODING m_nFileEncoding;  // what the file holds, chosen at each rewind
+    BOOL m_bUtf8File;               // the text read is UTF-8: every encoding but ANSI (chosen at each
+                                    // rewind); also set for the missing-file text, which is kept as UTF-8
     CStringA m_strCarry;            // the start of a character cut off the end of the last read
+    BOOL m_bUnitPutBack;            // a UTF-16 unit read ahead waits in m_wchPutBack
+    WCHAR m_wchPutBack;
     CString m_strTipsFileName;      // the file's name relative to the executable's folder
     CStatic m_wndSide;              // marks where the side panel is drawn
     CMarkupStatic m_wndHeader;      // the header: title and rule
@@ -58,7 +62,12 @@ protected:
     // The tips file reader
     void RewindTipsFile();
     LPSTR ReadTipLine(LPSTR pszBuffer, int nBufferSize);
+    LPSTR ReadTipPiece(LPSTR pszBuffer, int nBufferSize);
+    // A piece that begins with ';', a line feed, a space or a tab is no record.
+    static BOOL IsSkippedPiece(char chFirst);
     void CarryIncompleteCharacter(LPSTR pszBuffer, int nBufferSize);
+    BOOL ReadUtf16Unit(WCHAR& wch);
+    BOOL ReadUtf16Piece(LPSTR psz, int nRoom);
     int CountTips();
     BOOL ReadTip(int* pnTipNo, CStringA* pstrTip, BOOL bAllowWelcome);
     CString GetTipsFilePath() const;
@@ -69,6 +78,8 @@ protected:
     void FormatMissingFileText(CString strPath);
     void InitTipText();
     void SetTipFont();
+    // The tip control's font: the dialog's made two pixels (at 96 DPI) taller.
+    static void MakeTipFont(LOGFONT& lf, UINT nDpi);
     void UpdateHeader(BOOL bDidYouKnow);
     void ShowTipText();
     void ArrangeTabOrder();

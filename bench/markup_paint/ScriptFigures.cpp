@@ -19,17 +19,18 @@ const int ROUNDS = 15, REPEATS = 6, WARM_UP = 1;
 struct SCRIPT_CASE
 {
     const char* pszName;
+    const char* pszFace;       // the face RichEdit is given for the script: it picks none by itself
     const char* pszParagraph;  // UTF-8 markup: text, <b> and a link
 };
 
 const SCRIPT_CASE s_aCases[] = {
-    { "Japanese, 10 KB",
+    { "Japanese, 10 KB", "WenQuanYi Micro Hei",
       "今日のヒント：この<b>プログラム</b>は日本語のテキストを正しく折り返すことができます。"
       "<a href=\"app:x\">詳しくはこちら</a>をご覧ください。句読点の前では改行しません。<br>" },
-    { "Arabic, 10 KB",
+    { "Arabic, 10 KB", "DejaVu Sans",
       "مرحبا بك في <b>برنامج</b> النصائح اليومية. اضغط على <a href=\"app:x\">هذا الرابط</a> "
       "لتعرف المزيد عن هذا البرنامج الصغير. <br>" },
-    { "Hindi, 10 KB",
+    { "Hindi, 10 KB", "Lohit Devanagari",
       "नमस्ते, यह <b>दिन</b> की युक्ति है। हिन्दी पाठ को सही ढंग से आकार दिया जाना चाहिए और "
       "<a href=\"app:x\">यहाँ क्लिक करें</a> पंक्तियाँ सही जगह टूटनी चाहिए। <br>" },
 };
@@ -42,10 +43,10 @@ double NowMs()
     return 1000.0 * (double)t.QuadPart / (double)freq.QuadPart;
 }
 
-// The markup's text and formatting as RTF, non-ASCII characters as \u escapes.
-std::string ToRtf(const std::wstring& markup)
+// The markup's text and formatting as RTF in the script's face, non-ASCII characters as \u escapes.
+std::string ToRtf(const std::wstring& markup, const char* pszFace)
 {
-    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs20 ";
+    std::string rtf = std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 ") + pszFace + ";}}\\f0\\fs20 ";
     for (size_t i = 0; i < markup.size();)
     {
         static const struct { const wchar_t* pszTag; const char* pszRtf; } s_aTags[] = {
@@ -118,10 +119,10 @@ struct FIGURES
 };
 
 // The two controls take turns round by round, so that both see the same load on the machine.
-FIGURES Measure(HWND hHost, HFONT hFont, LPCSTR lpszRichEdit, const std::wstring& markup)
+FIGURES Measure(HWND hHost, HFONT hFont, LPCSTR lpszRichEdit, const std::wstring& markup, const char* pszFace)
 {
     FIGURES figures;
-    const std::string rtf = ToRtf(markup);
+    const std::string rtf = ToRtf(markup, pszFace);
     CMarkupStatic ctl;
     ctl.SubclassWindow(CreateChild(hHost, "STATIC", 0, hFont, 0));
     ctl.SetMargins(10, 20);
@@ -169,7 +170,7 @@ void RunScriptFigures(HFONT hFont, LPCSTR lpszRichEdit)
         std::string strParagraph(c.pszParagraph);
         std::string strText = Repeat(strParagraph, 10 * 1024);
         std::wstring markup = Utf8ToUtf16(strText.data(), (int)strText.size());
-        FIGURES f = Measure(hHost, hFont, lpszRichEdit, markup);
+        FIGURES f = Measure(hHost, hFont, lpszRichEdit, markup, c.pszFace);
         double dRepaint = Median(f.aRepaint[0]), dRichRepaint = Median(f.aRepaint[1]);
         double dSet = Median(f.aSet[0]), dRichSet = Median(f.aSet[1]);
         printf("%-16s repaint                    %8.3f %8.3f %6.2f  <= 0.9: %s\n", c.pszName, dRepaint, dRichRepaint,

@@ -399,6 +399,7 @@ int main(int argc, char** argv)
     theApp.InitApplication(::GetModuleHandleA(NULL));
     bool bProfile = HasSwitch(argc, argv, "--profile");
     bool bOnlyNew = HasSwitch(argc, argv, "--only-new");
+    bool bOnlyTable = HasSwitch(argc, argv, "--table");
     bool bOnlyScripts = HasSwitch(argc, argv, "--scripts");
     if (bProfile && !CPaintProfile::Install())
         return 1;
@@ -508,6 +509,13 @@ int main(int argc, char** argv)
                    dMarkup / dMarkupB <= 11 ? "met" : "MISSED");
         if (c.bUnicode && dMarkupB > 0)
             printf("%-24s %.2f   (aim: shown; the ANSI cases within 5 %% of before)\n", "Unicode (d)/(b)", dMarkup / dMarkupB);
+    }
+
+    if (bOnlyTable)
+    {
+        ::DeleteObject(hFont);
+        wnd.DestroyWindow();
+        return 0;
     }
 
     // Large and hostile texts: each 1 MB paint under 0.5 s, and ten times the text at most about ten

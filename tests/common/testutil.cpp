@@ -34,6 +34,15 @@ CTempFolder::~CTempFolder()
     ::SHFileOperationA(&op);
 }
 
+CStringA BuildPath(const char* pszUnixPath)
+{
+    std::string strPath = std::string("Z:") + pszUnixPath;
+    for (char& ch : strPath)
+        if (ch == '/')
+            ch = '\\';
+    return strPath.c_str();
+}
+
 std::string FileBytes(LPCSTR lpszPath)
 {
     std::string bytes;

@@ -37,6 +37,9 @@ private:
 };
 CTempFolder& TestFolder();
 
+// A path of the build or source tree (a Unix path) as a path of drive Z:, where the tree is.
+CStringA BuildPath(const char* pszUnixPath);
+
 // The bytes of a file (empty when it cannot be read), and a file written with exactly these bytes.
 std::string FileBytes(LPCSTR lpszPath);
 void WriteFileBytes(LPCSTR lpszPath, const std::string& bytes);

@@ -387,7 +387,11 @@ TEST(TextBreak, MegabyteTexts)
     std::wstring flags;
     while ((int)flags.size() < n)
         flags += L"\U0001F1EF";
+    std::wstring thaiPairs;
+    while ((int)thaiPairs.size() < n)
+        thaiPairs += L"\u0E01\u0E01 ";
     MEGA aTexts[] = {
+        { L"two Thai letters and a space, again and again", thaiPairs, (n + 2) / 3 - 1 },
         { L"marks", std::wstring(n, L'\u0301'), 0 },
         { L"a prefix, a bracket and marks", prefixMarks, 1 }, // no number after the bracket
         { L"regional indicators", flags, n / 4 - 1 },

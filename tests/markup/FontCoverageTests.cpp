@@ -4,7 +4,6 @@
 #include "FontCoverage.h"
 #include <usp10.h>
 #include <iostream>
-#include <thread>
 
 namespace
 {
@@ -288,16 +287,23 @@ TEST(FontCoverage, HostileCodePointsAndClusters)
     EXPECT_FALSE(CFontCoverage::FaceHasGlyph(L"DejaVu Sans", 0x110000));
 }
 
+// A thread's answer for a Thai letter, into the std::wstring at pv.
+DWORD WINAPI FindThaiFace(LPVOID pv)
+{
+    const WCHAR* psz = CFontCoverage::FindFace(0x0E01, RUN_FACE);
+    *(std::wstring*)pv = psz != NULL ? psz : L"";
+    return 0;
+}
+
 // Every thread has answers of its own, made with its own DCs and fonts.
 TEST(FontCoverage, AnotherThreadGetsItsOwnAnswers)
 {
     const WCHAR* pszHere = CFontCoverage::FindFace(0x0E01, RUN_FACE);
     std::wstring strThere;
-    std::thread other([&strThere]() {
-        const WCHAR* psz = CFontCoverage::FindFace(0x0E01, RUN_FACE);
-        strThere = psz != NULL ? psz : L"";
-    });
-    other.join();
+    HANDLE hThread = ::CreateThread(NULL, 0, FindThaiFace, &strThere, 0, NULL);
+    ASSERT_NE(nullptr, hThread);
+    ::WaitForSingleObject(hThread, INFINITE);
+    ::CloseHandle(hThread);
     ASSERT_NE(nullptr, pszHere);
     EXPECT_EQ(std::wstring(pszHere), strThere);
 }

@@ -150,3 +150,41 @@ TEST(MarkupResources, ALongTextGivesItsMemoryBackWhenReplaced)
     EXPECT_GT(nLong, 1000000);  // the long text did take memory
     EXPECT_LE(nHeld, 8 * 1024);
 }
+
+namespace
+{
+// A thread of its own with a markup control: made, painted with text in every path (plain, the
+// covering faces, shaped and right to left), destroyed while another one lives, and the thread
+// ends with the second one's font cache still in use.
+DWORD WINAPI PaintOnAThreadOfItsOwn(void* pResult)
+{
+    CMarkupHost first(200, 80);
+    CMarkupHost second(200, 80);
+    first.m_ctl.SetWindowTextW(L"<b>plain</b> \u4ECA\u65E5 \u0645\u0631\u062D\u0628\u0627 \u0928\u092E\u0938\u094D\u0924\u0947");
+    second.m_ctl.SetWindowTextW(L"\u05E9\u05DC\u05D5\u05DD <i>again</i>");
+    first.m_ctl.UpdateWindow();
+    second.m_ctl.UpdateWindow();
+    *(int*)pResult = first.m_ctl.GetLinkCount() == 0 && second.m_ctl.GetReadText().GetLength() > 0 ? 1 : 2;
+    first.m_wndParent.DestroyWindow();
+    return 0;
+}
+}  // namespace
+
+// Threads that used markup controls end, one after another, with their font caches: the process
+// goes on with an intact heap, and a control of this thread still draws.
+TEST(MarkupResources, AThreadWithMarkupControlsEndsCleanly)
+{
+    for (int i = 0; i < 3; i++)
+    {
+        int nResult = 0;
+        HANDLE hThread = ::CreateThread(NULL, 0, PaintOnAThreadOfItsOwn, &nResult, 0, NULL);
+        ASSERT_NE(nullptr, hThread);
+        ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 30000));
+        ::CloseHandle(hThread);
+        EXPECT_EQ(1, nResult);
+        EXPECT_TRUE(::HeapValidate(::GetProcessHeap(), 0, NULL));
+    }
+    CMarkupHost host(200, 80);
+    host.m_ctl.SetWindowTextW(L"still \u05E9\u05DC\u05D5\u05DD");
+    EXPECT_FALSE(RecordPaint(host.m_ctl).texts.empty());
+}

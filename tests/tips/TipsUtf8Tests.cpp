@@ -22,16 +22,6 @@ bool HasReplacement(const std::string& utf8)
     return Wide(utf8).find(L'\xFFFD') != std::wstring::npos;
 }
 
-// A build path (a Unix path) as a path of drive Z:, where the build tree is.
-CStringA BuildPath(const char* pszUnixPath)
-{
-    std::string strPath = std::string("Z:") + pszUnixPath;
-    for (char& ch : strPath)
-        if (ch == '/')
-            ch = '\\';
-    return strPath.c_str();
-}
-
 std::wstring WindowTextW(HWND hWnd)
 {
     std::wstring s(::GetWindowTextLengthW(hWnd) + 1, L'\0');
@@ -99,8 +89,8 @@ TEST(TipsFileUtf8, AFileWithoutTheMarkIsReadByteForByte)
     CTipReader reader("Welcome\n" + tip);
     EXPECT_EQ(tip, reader.Read(1, FALSE));
     EXPECT_FALSE(reader.IsUtf8());
-    // A long line is still cut after exactly 9,997 bytes, whatever the bytes are.
-    CTipReader longReader("Welcome\n" + std::string(READ_LIMIT - 1, 'a') + "\xC3\xBC" "b\n");
+    // A long line of an ANSI file is still cut after exactly 9,997 bytes, whatever the bytes are.
+    CTipReader longReader("Welcome\n" + std::string(READ_LIMIT - 1, 'a') + "\xFC\xBC" "b\n");
     EXPECT_EQ((size_t)READ_LIMIT, longReader.Read(1, FALSE).size());
 }
 

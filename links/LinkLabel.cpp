@@ -44,8 +44,6 @@ CLinkLabel::CLinkLabel()
       m_bNotifyParent(FALSE),
       m_bToolTip(TRUE),
       m_bNewWindow(FALSE),
-      m_bInClick(FALSE),
-      m_bClickFollowed(FALSE),
       m_pAccessible(NULL)
 {
 }
@@ -317,21 +315,15 @@ void CLinkLabel::NotifyParent()
 // label opens its URL itself once it is back.
 void CLinkLabel::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/)
 {
-    BOOL bOuterClick = m_bInClick;
-    m_bInClick = TRUE;
-    m_bClickFollowed = FALSE;
+    BOOL bOuter = m_click.Begin();
     Default();
-    BOOL bFollowed = m_bClickFollowed;
-    m_bInClick = bOuterClick;
-    // The parent may have destroyed the label meanwhile.
-    if (!bFollowed && m_hWnd != NULL && ::IsWindow(m_hWnd) && (GetStyle() & SS_NOTIFY))
+    if (m_click.End(bOuter, *this))
         OnClicked();
 }
 
 void CLinkLabel::OnClicked()
 {
-    if (m_bInClick)
-        m_bClickFollowed = TRUE;
+    m_click.NoteReflected();
     // The poll keeps running until it sees the cursor outside.
     m_bOverControl = FALSE;
     // A copy: the shell may pump messages, and a handler may set another URL meanwhile.

@@ -3,6 +3,7 @@
 
 #include "afxwin.h"
 #include "afxcmn.h"
+#include "OwnClick.h"
 #include <string>
 
 class CAccessibleControl;
@@ -63,8 +64,7 @@ protected:
     BOOL m_bNotifyParent;
     BOOL m_bToolTip;
     BOOL m_bNewWindow;
-    BOOL m_bInClick;            // a button press of the label is being handled
-    BOOL m_bClickFollowed;      // the press's STN_CLICKED came back reflected and opened the URL
+    COwnClick m_click;          // the label's own button press, told to the parent first
     CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
 
     virtual void PreSubclassWindow() override;

@@ -104,8 +104,7 @@ BOOL CMarkupStatic::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 // STN_CLICKED reflected by a parent of the class layer: the link under the cursor is followed.
 void CMarkupStatic::OnClicked()
 {
-    if (m_bInClick)
-        m_bClickFollowed = TRUE;
+    m_click.NoteReflected();
     POINT pt;
     ::GetCursorPos(&pt);
     ScreenToClient(&pt);
@@ -117,14 +116,9 @@ void CMarkupStatic::OnClicked()
 // other parent keeps the notification, and the control follows the link itself once it is back.
 void CMarkupStatic::OnLButtonDown(UINT /*nFlags*/, CPoint point)
 {
-    BOOL bOuterClick = m_bInClick;
-    m_bInClick = TRUE;
-    m_bClickFollowed = FALSE;
+    BOOL bOuter = m_click.Begin();
     Default();
-    BOOL bFollowed = m_bClickFollowed;
-    m_bInClick = bOuterClick;
-    // The parent may have destroyed the control meanwhile.
-    if (!bFollowed && m_hWnd != NULL && ::IsWindow(m_hWnd) && (GetStyle() & SS_NOTIFY))
+    if (m_click.End(bOuter, *this))
         FollowLinkAt(point);
 }
 

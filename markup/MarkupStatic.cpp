@@ -47,7 +47,6 @@ CMarkupStatic::CMarkupStatic()
     m_pAccessible = NULL;
     m_bHasFocus = FALSE;
     m_bTrackingMouse = FALSE;
-    m_bInClick = m_bClickFollowed = FALSE;
     m_nLeftMargin = m_nRightMargin = 0;
     m_nDpi = 0;
     m_nDocDpi = 0;

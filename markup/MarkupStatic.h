@@ -2,6 +2,7 @@
 #pragma once
 
 #include "afxwin.h"
+#include "OwnClick.h"
 #include <vector>
 
 class CAccessibleControl;
@@ -128,8 +129,7 @@ protected:
     std::vector<CStringA> m_aVisitedTargets;  // targets (UTF-8) followed since the text was set
     CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
     BOOL m_bHasFocus;            // the window has the keyboard focus
-    BOOL m_bInClick;             // a button press of the control is being handled
-    BOOL m_bClickFollowed;       // the press's STN_CLICKED came back reflected and followed the link
+    COwnClick m_click;           // the control's own button press, told to the parent first
 
     virtual void PreSubclassWindow() override;
 

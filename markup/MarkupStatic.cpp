@@ -272,6 +272,56 @@ void CMarkupControl::UpdateTabStop()
         ::SetWindowLong(m_wnd.m_hWnd, GWL_STYLE, (LONG)dwWanted);
 }
 
+// A new text starts again at its first link, with no link followed yet and the cursor over none.
+// The static class below may draw the new text itself, as plain text, at once (and ask for no
+// paint): the control is invalidated so that its own paint replaces that.
+LRESULT CMarkupStatic::OnSetText(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    LRESULT lResult = Default();
+    m_pControl->ForgetText();
+    m_pControl->m_nFocusLink = 0;
+    m_pControl->m_bOnLink = FALSE;
+    m_pControl->m_aVisitedTargets.clear();
+    Invalidate(TRUE);
+    return lResult;
+}
+
+// A new window font: the static class keeps it (and may draw the raw text with it); the text is
+// laid out in it at the next paint.
+LRESULT CMarkupStatic::OnSetFont(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    LRESULT lResult = Default();
+    Invalidate(TRUE);
+    return lResult;
+}
+
+// A new resolution: the window's font (the owner gives it one for the resolution, or the font set
+// with SetLogFont) and every pixel size of the markup are read again at the next paint.
+LRESULT CMarkupStatic::OnDpiChangedAfterParent(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    m_pControl->m_nDpi = 0;
+    Invalidate(TRUE);
+    return Default();
+}
+
+// A new width wraps the text anew, and a new height decides anew which lines fit: all of it is
+// repainted, not only the strip the system would (the static class's windows do not redraw on a
+// change of size).
+LRESULT CMarkupStatic::OnSize(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    LRESULT lResult = Default();
+    Invalidate(TRUE);
+    return lResult;
+}
+
+// WM_SYSCOLORCHANGE and WM_ENABLE: the static class would draw the window text as plain text at
+// once; the control paints itself instead.
+LRESULT CMarkupStatic::OnRedrawOnly(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    Invalidate(TRUE);
+    return 0;
+}
+
 const CStringA& CMarkupStatic::GetReadText()
 {
     return m_pControl->Document().m_strReadText;

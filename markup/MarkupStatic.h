@@ -78,19 +78,23 @@ public:
 protected:
     virtual void PreSubclassWindow() override;
 
-    // Painting, the mouse, and what makes the text laid out again
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnPaint();
-    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    // What makes the text parsed or laid out again (MarkupStatic.cpp)
     afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSize(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDpiChangedAfterParent(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRedrawOnly(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnDestroy();
+
+    // Painting (MarkupPaint.cpp)
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+
+    // The mouse and links (MarkupLinks.cpp)
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
-    afx_msg void OnDestroy();
     afx_msg void OnClicked();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
 

@@ -1,5 +1,5 @@
 // MarkupAccessible.cpp: CMarkupStatic's IAccessible: the text as read, one child per link
-#include "MarkupStaticImpl.h"
+#include "MarkupControl.h"
 #include "AccessibleControl.h"
 #include "Utf8Text.h"
 
@@ -185,16 +185,15 @@ protected:
 private:
     CMarkupStatic* m_pControl;  // used only while connected: the control disconnects before it goes
 };
-}  // namespace
-
-CAccessibleControl* CMarkupStatic::CreateAccessible(HWND hWnd, void* pControl)
+CAccessibleControl* CreateAccessible(HWND hWnd, void* pControl)
 {
     return new CMarkupAccessible(hWnd, static_cast<CMarkupStatic*>(pControl));
 }
+}  // namespace
 
 LRESULT CMarkupStatic::OnGetObject(WPARAM wParam, LPARAM lParam)
 {
-    LRESULT lResult = CAccessibleControl::AnswerGetObject(m_pAccessible, m_hWnd, wParam, lParam, CreateAccessible, this);
+    LRESULT lResult = CAccessibleControl::AnswerGetObject(m_pControl->m_pAccessible, m_hWnd, wParam, lParam, CreateAccessible, this);
     return lResult != 0 ? lResult : Default();
 }
 

@@ -3,7 +3,7 @@
 #include "MarkupCheck.h"
 #include "MarkupDiagnostics.h"
 #include "MarkupCheckWords.h"
-#include "MarkupStaticImpl.h"
+#include "MarkupDocument.h"
 #include "ColorText.h"
 #include "Utf8Text.h"
 
@@ -106,7 +106,7 @@ private:
 std::vector<MARKUP_FINDING> CMarkupChecker::Run()
 {
     CMarkupDocument doc;
-    CMarkupStatic::ParseText(CString(m_strText.data(), (int)m_strText.size()), m_context.lfBase, doc, this);
+    doc.ParseText(CStringA(m_strText.data(), (int)m_strText.size()), m_context.lfBase, AFX_DEFAULT_DPI, this);
     CheckOpenAtEnd();
     std::stable_sort(m_aFindings.begin(), m_aFindings.end(),
                      [](const MARKUP_FINDING& a, const MARKUP_FINDING& b) { return a.nOffset < b.nOffset; });

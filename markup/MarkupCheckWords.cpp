@@ -1,7 +1,8 @@
 // MarkupCheckWords.cpp: the markup checker's words: edit distances, the tags, colours, entities
 // and link targets an author most likely meant
 #include "MarkupCheckWords.h"
-#include "MarkupStaticImpl.h"
+#include "MarkupDocument.h"
+#include "MarkupEntities.h"
 #include "ColorText.h"
 #include "Utf8Text.h"
 
@@ -64,9 +65,9 @@ int EditDistance(const std::string& a, const std::string& b)
 std::vector<std::string> EntityNames()
 {
     std::vector<std::string> aNames;
-    for (int i = 0; CMarkupStatic::GetEntity(i, NULL) != NULL; i++)
+    for (int i = 0; CMarkupEntities::GetEntity(i, NULL) != NULL; i++)
     {
-        std::string strName = CMarkupStatic::GetEntity(i, NULL);
+        std::string strName = CMarkupEntities::GetEntity(i, NULL);
         aNames.push_back(strName.substr(1, strName.size() - 2));
     }
     return aNames;
@@ -119,9 +120,9 @@ const std::vector<std::string>& MarkupTagNames()
     static std::vector<std::string> s_aNames;
     if (!s_aNames.empty())
         return s_aNames;
-    for (int i = 0; CMarkupStatic::GetTag(i, NULL) != NULL; i++)
+    for (int i = 0; CMarkupDocument::GetTag(i, NULL) != NULL; i++)
     {
-        std::string strRow = ToLower(CMarkupStatic::GetTag(i, NULL));
+        std::string strRow = ToLower(CMarkupDocument::GetTag(i, NULL));
         std::string strName = strRow.substr(strRow[1] == '/' ? 2 : 1);
         strName = strName.substr(0, strName.find_first_of(" >"));
         if (std::find(s_aNames.begin(), s_aNames.end(), strName) == s_aNames.end())

@@ -62,6 +62,12 @@ public:
     // to nDpi. A checker's diagnostics hear what the parser decides.
     void Parse(const CStringA& strPassText, const LOGFONTW& lfBase, UINT nDpi = AFX_DEFAULT_DPI,
                IMarkupDiagnostics* pDiagnostics = NULL);
+    // Parses markup as typed (UTF-8, as a window text reads), its entities replaced first, exactly
+    // as a control with that base font and resolution does.
+    void ParseText(const CStringA& strUtf8, const LOGFONTW& lfBase, UINT nDpi = AFX_DEFAULT_DPI,
+                   IMarkupDiagnostics* pDiagnostics = NULL);
+    // The tags in the order they are tried ("<B>", "<FONT", ...) with what each does; NULL past the last.
+    static LPCSTR GetTag(int nIndex, LPCSTR* ppszWhat);
     // Forgets everything, giving the memory back.
     void Clear();
     // A paragraph ends after a line feed (a typed one, BR or HR).

@@ -1,29 +1,29 @@
 // MarkupFocus.cpp: CMarkupStatic's links from the keyboard: one tab stop per link, Enter and Space
-#include "MarkupStaticImpl.h"
+#include "MarkupControl.h"
 
 // Moves the keyboard focus to another link: the old and the new one are repainted, and screen
 // readers hear of the new one (child ids count the links from 1).
-void CMarkupStatic::SetFocusLink(int nLink)
+void CMarkupControl::SetFocusLink(int nLink)
 {
-    if (nLink < 0 || nLink >= GetLinkCount() || nLink == m_nFocusLink)
+    if (nLink < 0 || nLink >= m_wnd.GetLinkCount() || nLink == m_nFocusLink)
         return;
     m_nFocusLink = nLink;
-    Invalidate(TRUE);
-    if (::GetFocus() == m_hWnd)
-        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_CLIENT, nLink + 1);
+    m_wnd.Invalidate(TRUE);
+    if (::GetFocus() == m_wnd.m_hWnd)
+        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_wnd.m_hWnd, OBJID_CLIENT, nLink + 1);
 }
 
 // A focus rectangle around each rectangle of the focused link, while the control has the focus
 // and its window shows focus cues (a dialog hides them until the keyboard is used).
-void CMarkupStatic::DrawLinkFocus(CDC* pDC)
+void CMarkupControl::DrawLinkFocus(CDC* pDC)
 {
-    if (!m_bHasFocus || (SendMessage(WM_QUERYUISTATE) & UISF_HIDEFOCUS) != 0)
+    if (!m_bHasFocus || (m_wnd.SendMessage(WM_QUERYUISTATE) & UISF_HIDEFOCUS) != 0)
         return;
-    const LINK* pLink = GetLink(m_nFocusLink);
+    const MARKUP_LINK* pLink = m_wnd.GetLink(m_nFocusLink);
     if (pLink == NULL)
         return;
     RECT rcClient;
-    GetClientRect(&rcClient);
+    m_wnd.GetClientRect(&rcClient);
     COLORREF crOldText = ::SetTextColor(pDC->m_hDC, RGB(0, 0, 0));
     COLORREF crOldBk = ::SetBkColor(pDC->m_hDC, RGB(255, 255, 255));
     for (const RECT& rcLink : pLink->aRects)
@@ -52,7 +52,8 @@ LRESULT CMarkupStatic::OnGetDlgCode(WPARAM /*wParam*/, LPARAM lParam)
     if (pMsg->wParam == VK_TAB)
     {
         BOOL bBack = ::GetKeyState(VK_SHIFT) < 0;
-        BOOL bAtEnd = bBack ? m_nFocusLink <= 0 : m_nFocusLink >= nLinks - 1;
+        int nFocusLink = m_pControl->m_nFocusLink;
+        BOOL bAtEnd = bBack ? nFocusLink <= 0 : nFocusLink >= nLinks - 1;
         HWND hWndParent = ::GetParent(m_hWnd);
         HWND hWndNext = hWndParent != NULL ? ::GetNextDlgTabItem(hWndParent, m_hWnd, bBack) : NULL;
         if (!bAtEnd || hWndNext == NULL || hWndNext == m_hWnd)
@@ -75,15 +76,16 @@ LRESULT CMarkupStatic::OnKeyDown(WPARAM wParam, LPARAM lParam)
     case VK_TAB:
     {
         // Past an end only when nothing else takes the focus: round to the other end.
-        int nLink = ::GetKeyState(VK_SHIFT) < 0 ? m_nFocusLink - 1 : m_nFocusLink + 1;
-        SetFocusLink(nLink < 0 ? nLinks - 1 : nLink >= nLinks ? 0 : nLink);
+        int nFocusLink = m_pControl->m_nFocusLink;
+        int nLink = ::GetKeyState(VK_SHIFT) < 0 ? nFocusLink - 1 : nFocusLink + 1;
+        m_pControl->SetFocusLink(nLink < 0 ? nLinks - 1 : nLink >= nLinks ? 0 : nLink);
         return 0;
     }
     case VK_RETURN:
     case VK_SPACE:
         // A key held down follows the link once.
         if ((lParam & 0x40000000) == 0)
-            FollowLink(m_nFocusLink);
+            FollowLink(m_pControl->m_nFocusLink);
         return 0;
     }
     return Default();
@@ -93,20 +95,20 @@ LRESULT CMarkupStatic::OnKeyDown(WPARAM wParam, LPARAM lParam)
 // a mnemonic, SetFocus) keeps the link focused before.
 LRESULT CMarkupStatic::OnSetFocus(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    m_bHasFocus = TRUE;
+    m_pControl->m_bHasFocus = TRUE;
     LRESULT lResult = Default();
     int nLinks = GetLinkCount();
     if (nLinks > 0 && ::GetKeyState(VK_TAB) < 0)
-        m_nFocusLink = ::GetKeyState(VK_SHIFT) < 0 ? nLinks - 1 : 0;
+        m_pControl->m_nFocusLink = ::GetKeyState(VK_SHIFT) < 0 ? nLinks - 1 : 0;
     Invalidate(TRUE);
     if (nLinks > 0)
-        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_CLIENT, m_nFocusLink + 1);
+        ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_CLIENT, m_pControl->m_nFocusLink + 1);
     return lResult;
 }
 
 LRESULT CMarkupStatic::OnKillFocus(WPARAM wParam, LPARAM lParam)
 {
-    m_bHasFocus = FALSE;
+    m_pControl->m_bHasFocus = FALSE;
     return OnFocusCueChange(wParam, lParam);
 }
 
@@ -124,10 +126,10 @@ LRESULT CMarkupStatic::OnFocusCueChange(WPARAM /*wParam*/, LPARAM /*lParam*/)
 LRESULT CMarkupStatic::OnSetText(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     LRESULT lResult = Default();
-    ForgetText();
-    m_nFocusLink = 0;
-    m_bOnLink = FALSE;
-    m_aVisitedTargets.clear();
+    m_pControl->ForgetText();
+    m_pControl->m_nFocusLink = 0;
+    m_pControl->m_bOnLink = FALSE;
+    m_pControl->m_aVisitedTargets.clear();
     Invalidate(TRUE);
     return lResult;
 }
@@ -145,7 +147,7 @@ LRESULT CMarkupStatic::OnSetFont(WPARAM /*wParam*/, LPARAM /*lParam*/)
 // with SetLogFont) and every pixel size of the markup are read again at the next paint.
 LRESULT CMarkupStatic::OnDpiChangedAfterParent(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    m_nDpi = 0;
+    m_pControl->m_nDpi = 0;
     Invalidate(TRUE);
     return Default();
 }

@@ -1,5 +1,5 @@
-// MarkupLinks.cpp: CMarkupStatic's link hot spots: hover poll, cursor, click, app commands
-#include "MarkupStaticImpl.h"
+// MarkupLinks.cpp: a markup control's link hot spots: hover poll, cursor, click, app commands
+#include "MarkupControl.h"
 #include "GotoURL.h"
 #include "Utf8Text.h"
 #include <vector>
@@ -43,7 +43,7 @@ int CMarkupStatic::HitTestLink(POINT ptClient)
 {
     if (GetLinkCount() == 0)
         return -1;
-    CMarkupLayout& layout = WindowLayout();
+    CMarkupLayout& layout = m_pControl->WindowLayout();
     RECT rcClient;
     GetClientRect(&rcClient);
     BOOL bInClient = ::PtInRect(&rcClient, ptClient);
@@ -52,34 +52,27 @@ int CMarkupStatic::HitTestLink(POINT ptClient)
     return layout.HitTest(ptClient, bInClient);
 }
 
-int CMarkupStatic::FindLinkAt(POINT ptScreen)
-{
-    POINT pt = ptScreen;
-    ScreenToClient(&pt);
-    return HitTestLink(pt);
-}
-
 // The hand shows while the cursor is over a link of this window: the system asks the window under
 // the cursor for its cursor (WM_SETCURSOR), so no other window's link can show it. Leaving a link
 // repaints the control once.
 void CMarkupStatic::OnMouseMove(UINT /*nFlags*/, CPoint point)
 {
-    if (!m_bTrackingMouse)
+    if (!m_pControl->m_bTrackingMouse)
     {
         TRACKMOUSEEVENT tme = { sizeof(tme), TME_LEAVE, m_hWnd, 0 };
-        m_bTrackingMouse = ::TrackMouseEvent(&tme);
+        m_pControl->m_bTrackingMouse = ::TrackMouseEvent(&tme);
     }
-    SetHoverLink(HitTestLink(point));
+    m_pControl->SetHoverLink(HitTestLink(point));
 }
 
 LRESULT CMarkupStatic::OnMouseLeave(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    m_bTrackingMouse = FALSE;
-    SetHoverLink(-1);
+    m_pControl->m_bTrackingMouse = FALSE;
+    m_pControl->SetHoverLink(-1);
     return 0;
 }
 
-void CMarkupStatic::SetHoverLink(int nLink)
+void CMarkupControl::SetHoverLink(int nLink)
 {
     BOOL bOnLink = nLink >= 0 && m_hLinkCursor != NULL;
     if (bOnLink)
@@ -87,15 +80,15 @@ void CMarkupStatic::SetHoverLink(int nLink)
     BOOL bLeft = m_bOnLink && !bOnLink;
     m_bOnLink = bOnLink;
     if (bLeft)
-        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        m_wnd.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 // Over a link the hand, instead of the class cursor.
 BOOL CMarkupStatic::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (m_bOnLink && nHitTest == HTCLIENT)
+    if (m_pControl->m_bOnLink && nHitTest == HTCLIENT)
     {
-        ::SetCursor(m_hLinkCursor);
+        ::SetCursor(m_pControl->m_hLinkCursor);
         return TRUE;
     }
     return CStatic::OnSetCursor(pWnd, nHitTest, message);
@@ -104,11 +97,11 @@ BOOL CMarkupStatic::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 // STN_CLICKED reflected by a parent of the class layer: the link under the cursor is followed.
 void CMarkupStatic::OnClicked()
 {
-    m_click.NoteReflected();
+    m_pControl->m_click.NoteReflected();
     POINT pt;
     ::GetCursorPos(&pt);
     ScreenToClient(&pt);
-    FollowLinkAt(pt);
+    m_pControl->FollowLinkAt(pt);
 }
 
 // The control's own click. The static class below tells the parent (STN_CLICKED), as it always
@@ -116,15 +109,15 @@ void CMarkupStatic::OnClicked()
 // other parent keeps the notification, and the control follows the link itself once it is back.
 void CMarkupStatic::OnLButtonDown(UINT /*nFlags*/, CPoint point)
 {
-    BOOL bOuter = m_click.Begin();
+    BOOL bOuter = m_pControl->m_click.Begin();
     Default();
-    if (m_click.End(bOuter, *this))
-        FollowLinkAt(point);
+    if (m_pControl->m_click.End(bOuter, *this))
+        m_pControl->FollowLinkAt(point);
 }
 
-void CMarkupStatic::FollowLinkAt(POINT ptClient)
+void CMarkupControl::FollowLinkAt(POINT ptClient)
 {
-    int nLink = HitTestLink(ptClient);
+    int nLink = m_wnd.HitTestLink(ptClient);
     if (nLink < 0)
         return;
     // A copy: the link goes with the text, which the command may replace.
@@ -134,7 +127,7 @@ void CMarkupStatic::FollowLinkAt(POINT ptClient)
 
 // "APP:name" (also still in the quotes of its HREF) runs an app command; anything else is opened,
 // through the Unicode launch when the target (UTF-8) is not ASCII.
-BOOL CMarkupStatic::GotoLink(LPCSTR lpszTarget, int nShowCmd)
+BOOL CMarkupControl::GotoLink(LPCSTR lpszTarget, int nShowCmd)
 {
     MarkVisited(lpszTarget);
     const unsigned char* psz = (const unsigned char*)lpszTarget;
@@ -148,7 +141,7 @@ BOOL CMarkupStatic::GotoLink(LPCSTR lpszTarget, int nShowCmd)
 }
 
 // The command names of the table are texts of the build: the name (UTF-8) is compared in that form.
-BOOL CMarkupStatic::ExecuteAppCommand(LPCSTR lpszCommand)
+BOOL CMarkupControl::ExecuteAppCommand(LPCSTR lpszCommand)
 {
     CString strName = FromUtf8(lpszCommand);
     if (!strName.IsEmpty() && strName[0] == '"')

@@ -1,6 +1,6 @@
-// MarkupPaint.cpp: CMarkupStatic's painting: the layout's pieces and rules that meet the update
+// MarkupPaint.cpp: a markup control's painting: the layout's pieces and rules that meet the update
 // rectangle, drawn without measuring anything
-#include "MarkupStaticImpl.h"
+#include "MarkupControl.h"
 #include "MarkupFonts.h"
 #include "FontFallback.h"
 
@@ -13,7 +13,7 @@ BOOL CMarkupStatic::OnEraseBkgnd(CDC* /*pDC*/)
 void CMarkupStatic::OnPaint()
 {
     CPaintDC dc(this);
-    DrawClient(&dc);
+    m_pControl->DrawClient(&dc);
 }
 
 // WM_PRINTCLIENT (a capture of the window, a fade): the client area drawn into the DC given, as a
@@ -24,7 +24,7 @@ LRESULT CMarkupStatic::OnPrintClient(WPARAM wParam, LPARAM /*lParam*/)
         return 0;
     CDC dc;
     dc.Attach((HDC)wParam);
-    DrawClient(&dc);
+    m_pControl->DrawClient(&dc);
     dc.Detach();
     return 0;
 }
@@ -32,13 +32,13 @@ LRESULT CMarkupStatic::OnPrintClient(WPARAM wParam, LPARAM /*lParam*/)
 // The text, then the focus rectangle. A DC of the screen's resolution (a window's, a memory DC,
 // a metafile made for the screen, whatever its mapping) is drawn from the window's layout, so a
 // print never changes what the window shows; a DC of another resolution gets a layout of its own.
-void CMarkupStatic::DrawClient(CDC* pDC)
+void CMarkupControl::DrawClient(CDC* pDC)
 {
     // A text set by a plain WM_SETTEXT gets its tab stop here: changing the style while the
     // static class below handles the message would store the text again as ANSI.
     UpdateTabStop();
     CRect rcClient;
-    GetClientRect(&rcClient);
+    m_wnd.GetClientRect(&rcClient);
     CMarkupLayout& window = WindowLayout();
     MARKUP_LAYOUT_INPUT input = MakeLayoutInput(pDC->m_hDC);
     if (memcmp(&input, &window.GetInput(), sizeof(input)) == 0)
@@ -54,19 +54,19 @@ void CMarkupStatic::DrawClient(CDC* pDC)
     DrawLinkFocus(pDC);
 }
 
-COLORREF CMarkupStatic::TextColour(const MARKUP_STYLE& style) const
+COLORREF CMarkupControl::TextColour(const MARKUP_STYLE& style) const
 {
     return style.bDefaultText ? m_crText : style.crText;
 }
 
-COLORREF CMarkupStatic::BackColour(const MARKUP_STYLE& style) const
+COLORREF CMarkupControl::BackColour(const MARKUP_STYLE& style) const
 {
     return style.bDefaultBk ? m_crBackground : style.crBk;
 }
 
 // The background, then every piece and rule that may paint a pixel of the update rectangle. A
 // piece is drawn when its line fits above the bottom (which the rules above it moved down).
-void CMarkupStatic::DrawLayout(CDC* pDC, CMarkupLayout& layout, const CRect& rcClient)
+void CMarkupControl::DrawLayout(CDC* pDC, CMarkupLayout& layout, const CRect& rcClient)
 {
     HDC hDC = pDC->m_hDC;
     pDC->FillSolidRect(&rcClient, m_crBackground);
@@ -97,7 +97,7 @@ void CMarkupStatic::DrawLayout(CDC* pDC, CMarkupLayout& layout, const CRect& rcC
     CMarkupFontCache::ForThread().Pin(NULL);
 }
 
-void CMarkupStatic::DrawText(HDC hDC, CMarkupLayout& layout, const LAYOUT_ITEM& item, HFONT& hSelected, BOOL& bColours)
+void CMarkupControl::DrawText(HDC hDC, CMarkupLayout& layout, const LAYOUT_ITEM& item, HFONT& hSelected, BOOL& bColours)
 {
     const MARKUP_STYLE& style = m_doc.m_aStyles[item.nStyle];
     CMarkupFontCache& cache = CMarkupFontCache::ForThread();
@@ -129,7 +129,7 @@ void CMarkupStatic::DrawText(HDC hDC, CMarkupLayout& layout, const LAYOUT_ITEM& 
 
 // A rule across the whole client width, from the text rectangle's left less the left margin to
 // its right plus the right margin.
-void CMarkupStatic::DrawRule(CDC* pDC, CMarkupLayout& layout, const LAYOUT_ITEM& item, const CRect& rcClient)
+void CMarkupControl::DrawRule(CDC* pDC, CMarkupLayout& layout, const LAYOUT_ITEM& item, const CRect& rcClient)
 {
     int nWidth = item.nWidth;
     int y = item.y;
@@ -146,7 +146,7 @@ void CMarkupStatic::DrawRule(CDC* pDC, CMarkupLayout& layout, const LAYOUT_ITEM&
 // A pen much wider than the control takes the platform a time in proportion to its width to
 // draw: such a rule is drawn as the band of it that lies inside the client area, which looks the
 // same. FALSE when none of it is inside.
-BOOL CMarkupStatic::ClipRuleToClient(const CRect& rcClient, int& nWidth, int& y)
+BOOL CMarkupControl::ClipRuleToClient(const CRect& rcClient, int& nWidth, int& y)
 {
     long long nAbsWidth = nWidth < 0 ? -(long long)nWidth : nWidth;
     if (nAbsWidth <= 2LL * (rcClient.Height() + 2))
@@ -166,7 +166,7 @@ BOOL CMarkupStatic::ClipRuleToClient(const CRect& rcClient, int& nWidth, int& y)
 
 // TRUE when a pen nWidth wide along y paints no row of the client area: it reaches at most half
 // its width (and a pixel of rounding) to either side.
-BOOL CMarkupStatic::IsRuleOutside(const RECT& rcClient, int nWidth, int y)
+BOOL CMarkupControl::IsRuleOutside(const RECT& rcClient, int nWidth, int y)
 {
     long long nReach = (nWidth < 0 ? -(long long)nWidth : nWidth) / 2 + 2;
     return (long long)y - nReach >= rcClient.bottom || (long long)y + nReach < rcClient.top;

@@ -1,6 +1,6 @@
 // MarkupParse.cpp: CMarkupDocument::Parse, the tags the control knows and the runs between them
 #include "MarkupDocument.h"
-#include "MarkupStatic.h"
+#include "MarkupEntities.h"
 #include "ColorText.h"
 #include "MarkupDiagnostics.h"
 #include "Utf8Text.h"
@@ -263,8 +263,8 @@ private:
     void DecodeRun(MARKUP_RUN& run, LPCSTR psz, LPCSTR pszEnd);
     void ReadRun(const MARKUP_RUN& run, LPCSTR psz, int n, BOOL bLineBreak);
     static BOOL ReadCharacter(LPCSTR& p, LPCSTR pEnd, DWORD& dwCode);
-    static const char s_chMarker = CMarkupStatic::ENTITY_MARKER;
-    static const char s_chNumeric = CMarkupStatic::NUMERIC_CODE;
+    static const char s_chMarker = CMarkupEntities::ENTITY_MARKER;
+    static const char s_chNumeric = CMarkupEntities::NUMERIC_CODE;
 };
 
 CMarkupParser::CMarkupParser(CMarkupDocument& doc, const CStringA& strText, const LOGFONTW& lfBase, UINT nDpi,
@@ -608,7 +608,7 @@ BOOL CMarkupParser::ReadCharacter(LPCSTR& p, LPCSTR pEnd, DWORD& dwCode)
             dwCode = ' ';
             return TRUE;
         }
-        dwCode = CMarkupStatic::DecodeEntity(ch);
+        dwCode = CMarkupEntities::DecodeEntity(ch);
         p++;
         return TRUE;
     }
@@ -719,7 +719,7 @@ void CMarkupParser::ReadRun(const MARKUP_RUN& run, LPCSTR psz, int n, BOOL bLine
         const_cast<MARKUP_RUN&>(run).nLink = (int)m_doc.m_aLinks.size() - 1;
 }
 
-LPCSTR CMarkupStatic::GetTag(int nIndex, LPCSTR* ppszWhat)
+LPCSTR CMarkupDocument::GetTag(int nIndex, LPCSTR* ppszWhat)
 {
     if (nIndex < 0 || nIndex >= (int)(sizeof(s_aTags) / sizeof(s_aTags[0])))
         return NULL;
@@ -733,6 +733,11 @@ void CMarkupDocument::Parse(const CStringA& strPassText, const LOGFONTW& lfBase,
     Clear();
     CMarkupParser parser(*this, strPassText, lfBase, nDpi, pDiagnostics);
     parser.Run();
+}
+
+void CMarkupDocument::ParseText(const CStringA& strUtf8, const LOGFONTW& lfBase, UINT nDpi, IMarkupDiagnostics* pDiagnostics)
+{
+    Parse(CMarkupEntities::ReplaceEntities(strUtf8, pDiagnostics), lfBase, nDpi, pDiagnostics);
 }
 
 void CMarkupDocument::Clear()

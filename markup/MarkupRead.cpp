@@ -1,7 +1,7 @@
-// MarkupRead.cpp: CMarkupStatic's links followed: visited targets, and following a link by its index
-#include "MarkupStaticImpl.h"
+// MarkupRead.cpp: a markup control's links followed: visited targets, and following a link by its index
+#include "MarkupControl.h"
 
-void CMarkupStatic::MarkVisited(LPCSTR lpszTarget)
+void CMarkupControl::MarkVisited(LPCSTR lpszTarget)
 {
     for (size_t i = 0; i < m_aVisitedTargets.size(); i++)
     {
@@ -15,10 +15,11 @@ BOOL CMarkupStatic::IsLinkVisited(int nLink)
 {
     if (nLink < 0 || nLink >= GetLinkCount())
         return FALSE;
-    const CStringA& strTarget = m_doc.m_aLinks[nLink].strTarget;
-    for (size_t i = 0; i < m_aVisitedTargets.size(); i++)
+    const CStringA& strTarget = m_pControl->m_doc.m_aLinks[nLink].strTarget;
+    const std::vector<CStringA>& aVisited = m_pControl->m_aVisitedTargets;
+    for (size_t i = 0; i < aVisited.size(); i++)
     {
-        if (m_aVisitedTargets[i] == strTarget)
+        if (aVisited[i] == strTarget)
             return TRUE;
     }
     return FALSE;
@@ -29,6 +30,6 @@ BOOL CMarkupStatic::FollowLink(int nLink)
 {
     if (nLink < 0 || nLink >= GetLinkCount())
         return FALSE;
-    CStringA strTarget = m_doc.m_aLinks[nLink].strTarget;
-    return GotoLink(strTarget, SW_SHOW);
+    CStringA strTarget = m_pControl->m_doc.m_aLinks[nLink].strTarget;
+    return m_pControl->GotoLink(strTarget, SW_SHOW);
 }

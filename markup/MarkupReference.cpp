@@ -1,6 +1,7 @@
 // MarkupReference.cpp: MarkupReferenceTable, the generated tables of the markup reference
 #include "MarkupReference.h"
-#include "MarkupStaticImpl.h"
+#include "MarkupDocument.h"
+#include "MarkupEntities.h"
 #include "ColorText.h"
 #include "Utf8Text.h"
 
@@ -20,8 +21,8 @@ std::string TagTable()
 {
     std::string str = "| Tag | What it does |\n|---|---|\n";
     LPCSTR pszWhat = NULL;
-    for (int i = 0; CMarkupStatic::GetTag(i, &pszWhat) != NULL; i++)
-        str += "| " + WrittenTag(CMarkupStatic::GetTag(i, NULL)) + " | " + pszWhat + " |\n";
+    for (int i = 0; CMarkupDocument::GetTag(i, &pszWhat) != NULL; i++)
+        str += "| " + WrittenTag(CMarkupDocument::GetTag(i, NULL)) + " | " + pszWhat + " |\n";
     return str;
 }
 
@@ -29,13 +30,13 @@ std::string EntityTable()
 {
     std::string str = "| Entity | Character | Code point |\n|---|---|---|\n";
     WCHAR wc = 0;
-    for (int i = 0; CMarkupStatic::GetEntity(i, &wc) != NULL; i++)
+    for (int i = 0; CMarkupEntities::GetEntity(i, &wc) != NULL; i++)
     {
         std::string strChar;
         AppendUtf8(strChar, wc);
         char szCode[16];
         sprintf(szCode, "U+%04X", (unsigned)wc);
-        str += "| `" + std::string(CMarkupStatic::GetEntity(i, NULL)) + "` | " + (wc == ' ' ? std::string("a space that binds") : strChar) +
+        str += "| `" + std::string(CMarkupEntities::GetEntity(i, NULL)) + "` | " + (wc == ' ' ? std::string("a space that binds") : strChar) +
                " | " + szCode + " |\n";
     }
     return str;

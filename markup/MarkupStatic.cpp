@@ -1,6 +1,7 @@
-// MarkupStatic.cpp: CMarkupStatic construction, reset, set-up when attached, the setters, and the
-// document and layout every paint, click and reader reads
-#include "MarkupStaticImpl.h"
+// MarkupStatic.cpp: CMarkupStatic construction, set-up when attached and the setters; the state
+// behind it, and the document and layout every paint, click and reader reads
+#include "MarkupControl.h"
+#include "MarkupEntities.h"
 #include "ColorText.h"
 #include "MarkupFonts.h"
 #include "Utf8Text.h"
@@ -36,8 +37,7 @@ BEGIN_MESSAGE_MAP(CMarkupStatic, CStatic)
     ON_REGISTERED_MESSAGE(WM_ACC_DEFAULT_ACTION, OnAccDefaultAction)
 END_MESSAGE_MAP()
 
-CMarkupStatic::CMarkupStatic()
-    : m_pTextState(new TEXT_STATE), m_doc(m_pTextState->doc), m_layout(m_pTextState->layout)
+CMarkupControl::CMarkupControl(CMarkupStatic& wnd) : m_wnd(wnd)
 {
     ZeroMemory(&m_lf, sizeof(m_lf));
     m_bUseLogFont = FALSE;
@@ -54,34 +54,30 @@ CMarkupStatic::CMarkupStatic()
     m_bLinkRectsValid = FALSE;
     ZeroMemory(&m_lfDocBase, sizeof(m_lfDocBase));
     m_hLinkCursor = AfxLoadHandCursor();
-    InitEntityCodes();
     ResetState();
     CMarkupFontCache::AddUser();
 }
 
-CMarkupStatic::~CMarkupStatic()
+CMarkupControl::~CMarkupControl()
 {
     CAccessibleControl::Release(m_pAccessible);
-    ResetState();
     if (m_hLinkCursor != NULL)
-    {
         ::DestroyCursor(m_hLinkCursor);
-        m_hLinkCursor = NULL;
-    }
     delete[] m_paAppCommands;
-    m_paAppCommands = NULL;
     ForgetText();
     CMarkupFontCache::RemoveUser();
-    delete m_pTextState;
 }
 
-void CMarkupStatic::InitEntityCodes()
+CMarkupStatic::CMarkupStatic() : m_pControl(new CMarkupControl(*this))
 {
-    for (int i = 0; m_aEntities[i].pszName != NULL; i++)
-        m_aEntities[i].cCode = (char)(i + 2);
 }
 
-void CMarkupStatic::ResetState()
+CMarkupStatic::~CMarkupStatic()
+{
+    delete m_pControl;
+}
+
+void CMarkupControl::ResetState()
 {
     m_crBackground = ::GetSysColor(COLOR_WINDOW);
     m_crText = ::GetSysColor(COLOR_WINDOWTEXT);
@@ -90,7 +86,7 @@ void CMarkupStatic::ResetState()
 
 // The document and its layout go with the text they were made from; the memory a long text took
 // is given back.
-void CMarkupStatic::ForgetText()
+void CMarkupControl::ForgetText()
 {
     m_doc.Clear();
     m_bDocValid = FALSE;
@@ -104,7 +100,7 @@ void CMarkupStatic::PreSubclassWindow()
     // dialog mnemonic (the static class would take the character after it as one).
     ::SetWindowLong(m_hWnd, GWL_STYLE, ::GetWindowLong(m_hWnd, GWL_STYLE) | SS_NOTIFY | SS_NOPREFIX);
     CStatic::PreSubclassWindow();
-    m_bHasFocus = ::GetFocus() == m_hWnd;
+    m_pControl->m_bHasFocus = ::GetFocus() == m_hWnd;
 }
 
 BOOL CMarkupStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -118,20 +114,20 @@ BOOL CMarkupStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CW
 
 void CMarkupStatic::OnDestroy()
 {
-    CAccessibleControl::Release(m_pAccessible);
-    ForgetText();
+    CAccessibleControl::Release(m_pControl->m_pAccessible);
+    m_pControl->ForgetText();
     CStatic::OnDestroy();
 }
 
 void CMarkupStatic::SetWindowText(LPCTSTR lpszString)
 {
-    ResetState();
+    m_pControl->ResetState();
 #ifdef UNICODE
     AfxUseUnicodeText(m_hWnd);
 #endif
     CStatic::SetWindowText(lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    UpdateTabStop();
+    m_pControl->UpdateTabStop();
 }
 
 #ifdef UNICODE
@@ -142,23 +138,23 @@ void CMarkupStatic::SetWindowText(LPCSTR lpszString)
 #else
 void CMarkupStatic::SetWindowTextW(LPCWSTR lpszString)
 {
-    ResetState();
+    m_pControl->ResetState();
     AfxUseUnicodeText(m_hWnd);
     ::SetWindowTextW(m_hWnd, lpszString);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    UpdateTabStop();
+    m_pControl->UpdateTabStop();
 }
 #endif
 
 // The window's font, or the stock system font when the window has none; m_lf once set. The face
 // name is zero-padded, so that descriptions compare as bytes.
-void CMarkupStatic::GetBaseLogFont(LOGFONTW* pLogFont)
+void CMarkupControl::GetBaseLogFont(LOGFONTW* pLogFont)
 {
     LOGFONT lf;
     if (m_bUseLogFont)
         lf = m_lf;
     else
-        AfxGetWindowLogFont(m_hWnd, &lf);
+        AfxGetWindowLogFont(m_wnd.m_hWnd, &lf);
     ZeroMemory(pLogFont, sizeof(*pLogFont));
     memcpy(pLogFont, &lf, offsetof(LOGFONTW, lfFaceName));
     CStringW strFace(lf.lfFaceName, (int)_tcsnlen(lf.lfFaceName, LF_FACESIZE));
@@ -169,32 +165,33 @@ void CMarkupStatic::GetBaseLogFont(LOGFONTW* pLogFont)
 // text set through the ANSI calls reads back as the window converted it. It is read without a
 // message, which would pass the ANSI procedures of the class library and lose what the ANSI code
 // page cannot hold.
-CStringA CMarkupStatic::ReadPassText()
+CStringA CMarkupControl::ReadPassText()
 {
-    std::vector<WCHAR> buffer(::GetWindowTextLengthW(m_hWnd) + 2);
+    HWND hWnd = m_wnd.m_hWnd;
+    std::vector<WCHAR> buffer(::GetWindowTextLengthW(hWnd) + 2);
     int nLength;
     for (;;)
     {
-        nLength = ::InternalGetWindowText(m_hWnd, buffer.data(), (int)buffer.size());
+        nLength = ::InternalGetWindowText(hWnd, buffer.data(), (int)buffer.size());
         if (nLength < (int)buffer.size() - 1)
             break;
         buffer.resize(buffer.size() * 2);
     }
     std::string str = Utf16ToUtf8(buffer.data(), nLength > 0 ? nLength : 0);
-    return ReplaceEntities(CStringA(str.data(), (int)str.size()));
+    return CMarkupEntities::ReplaceEntities(CStringA(str.data(), (int)str.size()));
 }
 
 // The resolution the window is drawn for, read once and again after it changed.
-UINT CMarkupStatic::Dpi()
+UINT CMarkupControl::Dpi()
 {
-    if (m_nDpi == 0 && m_hWnd != NULL)
-        m_nDpi = AfxGetWindowDpi(m_hWnd);
+    if (m_nDpi == 0 && m_wnd.m_hWnd != NULL)
+        m_nDpi = AfxGetWindowDpi(m_wnd.m_hWnd);
     return m_nDpi != 0 ? m_nDpi : AFX_DEFAULT_DPI;
 }
 
 // The window text parsed, again after every WM_SETTEXT and when the base font or the resolution
 // changed.
-CMarkupDocument& CMarkupStatic::Document()
+CMarkupDocument& CMarkupControl::Document()
 {
     LOGFONTW lfBase;
     GetBaseLogFont(&lfBase);
@@ -202,7 +199,7 @@ CMarkupDocument& CMarkupStatic::Document()
     if (!m_bDocValid || memcmp(&lfBase, &m_lfDocBase, sizeof(lfBase)) != 0 || nDpi != m_nDocDpi)
     {
         ForgetText();
-        if (m_hWnd != NULL)
+        if (m_wnd.m_hWnd != NULL)
             m_doc.Parse(ReadPassText(), lfBase, nDpi);
         m_lfDocBase = lfBase;
         m_nDocDpi = nDpi;
@@ -211,21 +208,14 @@ CMarkupDocument& CMarkupStatic::Document()
     return m_doc;
 }
 
-void CMarkupStatic::ParseText(const CStringA& strUtf8, const LOGFONTW& lfBase, CMarkupDocument& doc,
-                              IMarkupDiagnostics* pDiagnostics)
-{
-    InitEntityCodes();
-    doc.Parse(ReplaceEntities(strUtf8, pDiagnostics), lfBase, AFX_DEFAULT_DPI, pDiagnostics);
-}
-
 // What the layout for hDC depends on; the screen's resolution when there is no DC.
-MARKUP_LAYOUT_INPUT CMarkupStatic::MakeLayoutInput(HDC hDC)
+MARKUP_LAYOUT_INPUT CMarkupControl::MakeLayoutInput(HDC hDC)
 {
     MARKUP_LAYOUT_INPUT input;
     ZeroMemory(&input, sizeof(input));
     RECT rc = { 0, 0, 0, 0 };
-    if (m_hWnd != NULL)
-        ::GetClientRect(m_hWnd, &rc);
+    if (m_wnd.m_hWnd != NULL)
+        ::GetClientRect(m_wnd.m_hWnd, &rc);
     input.nClientWidth = rc.right;
     input.nLeftMargin = AfxScaleForDpi(m_nLeftMargin, Dpi());
     input.nRightMargin = AfxScaleForDpi(m_nRightMargin, Dpi());
@@ -254,7 +244,7 @@ MARKUP_LAYOUT_INPUT CMarkupStatic::MakeLayoutInput(HDC hDC)
 }
 
 // The window's layout, made anew when anything it depends on changed.
-CMarkupLayout& CMarkupStatic::WindowLayout()
+CMarkupLayout& CMarkupControl::WindowLayout()
 {
     CMarkupDocument& doc = Document();
     MARKUP_LAYOUT_INPUT input = MakeLayoutInput(NULL);
@@ -267,29 +257,29 @@ CMarkupLayout& CMarkupStatic::WindowLayout()
 }
 
 // The control is a tab stop exactly while it has a link; the focused link is one that exists.
-void CMarkupStatic::UpdateTabStop()
+void CMarkupControl::UpdateTabStop()
 {
-    if (m_hWnd == NULL)
+    if (m_wnd.m_hWnd == NULL)
         return;
-    int nLinks = GetLinkCount();
+    int nLinks = m_wnd.GetLinkCount();
     if (m_nFocusLink >= nLinks)
         m_nFocusLink = nLinks - 1;
     if (m_nFocusLink < 0)
         m_nFocusLink = 0;
-    DWORD dwStyle = GetStyle();
+    DWORD dwStyle = m_wnd.GetStyle();
     DWORD dwWanted = nLinks > 0 ? (dwStyle | WS_TABSTOP) : (dwStyle & ~WS_TABSTOP);
     if (dwWanted != dwStyle)
-        ::SetWindowLong(m_hWnd, GWL_STYLE, (LONG)dwWanted);
+        ::SetWindowLong(m_wnd.m_hWnd, GWL_STYLE, (LONG)dwWanted);
 }
 
 const CStringA& CMarkupStatic::GetReadText()
 {
-    return Document().m_strReadText;
+    return m_pControl->Document().m_strReadText;
 }
 
 int CMarkupStatic::GetLinkCount()
 {
-    return (int)Document().m_aLinks.size();
+    return (int)m_pControl->Document().m_aLinks.size();
 }
 
 // The link with the rectangles of its lines: reading the links lays the whole text out.
@@ -297,76 +287,77 @@ const CMarkupStatic::LINK* CMarkupStatic::GetLink(int nLink)
 {
     if (nLink < 0 || nLink >= GetLinkCount())
         return NULL;
-    CMarkupLayout& layout = WindowLayout();
-    if (!m_bLinkRectsValid)
+    CMarkupControl& control = *m_pControl;
+    CMarkupLayout& layout = control.WindowLayout();
+    if (!control.m_bLinkRectsValid)
     {
         std::vector<std::vector<RECT>> aRects;
         layout.GetLinkRects(aRects);
-        for (size_t i = 0; i < aRects.size() && i < m_doc.m_aLinks.size(); i++)
-            m_doc.m_aLinks[i].aRects.swap(aRects[i]);
-        m_bLinkRectsValid = TRUE;
+        for (size_t i = 0; i < aRects.size() && i < control.m_doc.m_aLinks.size(); i++)
+            control.m_doc.m_aLinks[i].aRects.swap(aRects[i]);
+        control.m_bLinkRectsValid = TRUE;
     }
-    return &m_doc.m_aLinks[nLink];
+    return &control.m_doc.m_aLinks[nLink];
 }
 
 int CMarkupStatic::GetFocusLink()
 {
-    return GetLinkCount() > 0 ? m_nFocusLink : -1;
+    return GetLinkCount() > 0 ? m_pControl->m_nFocusLink : -1;
 }
 
 COLORREF CMarkupStatic::SetBkColor(COLORREF crColor)
 {
-    COLORREF crOld = m_crBackground;
-    m_crBackground = crColor;
+    COLORREF crOld = m_pControl->m_crBackground;
+    m_pControl->m_crBackground = crColor;
     return crOld;
 }
 
 COLORREF CMarkupStatic::SetTextColor(COLORREF crColor)
 {
-    COLORREF crOld = m_crText;
-    m_crText = crColor;
+    COLORREF crOld = m_pControl->m_crText;
+    m_pControl->m_crText = crColor;
     return crOld;
 }
 
 COLORREF CMarkupStatic::SetBkColor(LPCTSTR lpszColor)
 {
     CColorSpec color(lpszColor != NULL ? (LPCSTR)CStringA(lpszColor) : NULL);
-    COLORREF crOld = m_crBackground;
-    m_crBackground = color.GetColor();
+    COLORREF crOld = m_pControl->m_crBackground;
+    m_pControl->m_crBackground = color.GetColor();
     return crOld;
 }
 
 COLORREF CMarkupStatic::SetTextColor(LPCTSTR lpszColor)
 {
     CColorSpec color(lpszColor != NULL ? (LPCSTR)CStringA(lpszColor) : NULL);
-    COLORREF crOld = m_crText;
-    m_crText = color.GetColor();
+    COLORREF crOld = m_pControl->m_crText;
+    m_pControl->m_crText = color.GetColor();
     return crOld;
 }
 
 void CMarkupStatic::SetMargins(int nLeft, int nRight)
 {
-    m_nLeftMargin = nLeft;
-    m_nRightMargin = nRight;
+    m_pControl->m_nLeftMargin = nLeft;
+    m_pControl->m_nRightMargin = nRight;
 }
 
 void CMarkupStatic::SetLogFont(const LOGFONT* pLogFont)
 {
     if (pLogFont == NULL)
         return;
-    m_lf = *pLogFont;
-    m_bUseLogFont = TRUE;
+    m_pControl->m_lf = *pLogFont;
+    m_pControl->m_bUseLogFont = TRUE;
 }
 
 void CMarkupStatic::SetAppCommands(APP_COMMAND* pCommands, int nCommands)
 {
-    delete[] m_paAppCommands;
-    m_paAppCommands = NULL;
-    m_nAppCommands = 0;
+    delete[] m_pControl->m_paAppCommands;
+    m_pControl->m_paAppCommands = NULL;
+    m_pControl->m_nAppCommands = 0;
     if (pCommands == NULL || nCommands <= 0)
         return;
-    m_paAppCommands = new APP_COMMAND[nCommands];
+    m_pControl->m_paAppCommands = new APP_COMMAND[nCommands];
     for (int i = 0; i < nCommands; i++)
-        m_paAppCommands[i] = pCommands[i];
-    m_nAppCommands = nCommands;
+        m_pControl->m_paAppCommands[i] = pCommands[i];
+    m_pControl->m_nAppCommands = nCommands;
 }

@@ -2,7 +2,7 @@
 // Win32, so that the figures hold for any implementation of it. Each figure is a median over
 // rounds, and the ratios are against references measured in the same run.
 #include "afxwin.h"
-#include "MarkupStaticImpl.h"
+#include "MarkupDocument.h"
 #include "MoreFigures.h"
 #include "BenchUtil.h"
 #include "Utf8Text.h"

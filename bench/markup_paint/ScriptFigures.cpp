@@ -2,7 +2,7 @@
 // (Arabic) and shaped (Hindi), each with a bold word and a link in every paragraph, through the
 // markup control's public API; RichEdit shows the same text as RTF with the same formatting.
 #include "afxwin.h"
-#include "MarkupStaticImpl.h"
+#include "MarkupDocument.h"
 #include "ScriptFigures.h"
 #include "BenchUtil.h"
 #include "Utf8Text.h"

@@ -9,7 +9,8 @@
 // With --profile it then shows, per markup case, where the time of a repaint goes.
 // The figures of MoreFigures.cpp follow; --only-new prints them alone.
 #include "afxwin.h"
-#include "MarkupStaticImpl.h"
+#include "MarkupControl.h"
+#include "MarkupEntities.h"
 #include "PaintProfile.h"
 #include "MoreFigures.h"
 #include "ScriptFigures.h"
@@ -139,18 +140,17 @@ std::string ToRtf(const std::string& markup)
     return rtf + "}";
 }
 
-// The control with its entity replacement open to the profile.
+// The control with its layout open to the profile.
 class CMarkupProbe : public CMarkupStatic
 {
 public:
-    using CMarkupStatic::ReplaceEntities;
-
     int LinkCount() { return GetLinkCount(); }
     // The next repaint lays the text out again (the text stays parsed).
     void ForgetLayout()
     {
-        m_layout.Clear();
-        m_bLinkRectsValid = FALSE;
+        CMarkupControl& control = CMarkupControl::Of(*this);
+        control.m_layout.Clear();
+        control.m_bLinkRectsValid = FALSE;
     }
 };
 
@@ -242,7 +242,7 @@ void ProfileMarkup(HWND hWnd, const std::string& markup)
     CString strMarkup(markup.c_str());
     ::QueryPerformanceCounter(&t0);
     for (int i = 0; i < REPEATS; i++)
-        CMarkupProbe::ReplaceEntities(strMarkup);
+        CMarkupEntities::ReplaceEntities(strMarkup);
     ::QueryPerformanceCounter(&t1);
     printf("  %-26s %29.1f\n", "ReplaceEntities (per text)", 1000.0 * Milliseconds(t0, t1) / REPEATS);
 }

@@ -249,11 +249,11 @@ TEST(MarkupColors, TextSettersReturnThePreviousColourAndSetTheConverted)
 {
     CMarkupProbe ctl;
     EXPECT_EQ(ctl.SetTextColor(_T("navy")), ::GetSysColor(COLOR_WINDOWTEXT));
-    EXPECT_EQ(ctl.m_crText, RGB(0, 0, 128));
+    EXPECT_EQ(ctl.Control().m_crText, RGB(0, 0, 128));
     EXPECT_EQ(ctl.SetTextColor(_T("not a colour")), RGB(0, 0, 128));
-    EXPECT_EQ(ctl.m_crText, RGB(0, 0, 0));
+    EXPECT_EQ(ctl.Control().m_crText, RGB(0, 0, 0));
     EXPECT_EQ(ctl.SetBkColor(_T("#ff9900")), ::GetSysColor(COLOR_WINDOW));
-    EXPECT_EQ(ctl.m_crBackground, RGB(255, 153, 0));
+    EXPECT_EQ(ctl.Control().m_crBackground, RGB(255, 153, 0));
     EXPECT_EQ(ctl.SetBkColor(_T("1,2,3")), RGB(255, 153, 0));
-    EXPECT_EQ(ctl.m_crBackground, RGB(1, 2, 3));
+    EXPECT_EQ(ctl.Control().m_crBackground, RGB(1, 2, 3));
 }

@@ -13,7 +13,7 @@ void ParseAt(CMarkupDocument& doc, LPCSTR pszMarkup, UINT nDpi)
     ZeroMemory(&lf, sizeof(lf));
     lf.lfHeight = -13;
     lstrcpyW(lf.lfFaceName, L"Tahoma");
-    doc.Parse(CMarkupProbe::ReplaceEntities(pszMarkup), lf, nDpi);
+    doc.Parse(CMarkupEntities::ReplaceEntities(pszMarkup), lf, nDpi);
 }
 
 // The font height of the run that holds the letter x.
@@ -89,11 +89,11 @@ CControlLook LookAt(CMarkupProbe& ctl)
     const CMarkupStatic::LINK* pLink = ctl.GetLink(0);
     if (pLink != NULL && !pLink->aRects.empty())
         look.nLinkLeft = pLink->aRects[0].left;
-    CMarkupLayout& layout = ctl.WindowLayout();
+    CMarkupLayout& layout = ctl.Control().WindowLayout();
     layout.LayOutAll();
     look.nTextLeft = layout.GetTextLeft();
     look.nRightMargin = layout.GetInput().nRightMargin;
-    look.nHeightOfX = HeightOfX(ctl.Document());
+    look.nHeightOfX = HeightOfX(ctl.Control().Document());
     for (const LAYOUT_ITEM& item : layout.GetItems())
         if (item.nKind == LAYOUT_ITEM::RULE)
             look.nRuleWidth = item.nWidth;

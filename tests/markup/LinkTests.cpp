@@ -116,26 +116,26 @@ TEST_F(MarkupLinks, ALinkBelowTheBottomIsWhereItsLineWouldBe)
 TEST_F(MarkupLinks, HoverShowsTheHandAndLeavingALinkRepaintsOnce)
 {
     m_ctl.SetWindowText("<a href=x>link text</a> plain text after it");
-    ASSERT_NE(m_ctl.m_hLinkCursor, nullptr);
+    ASSERT_NE(m_ctl.Control().m_hLinkCursor, nullptr);
     ::SetCursor(m_hCross);
 
     HoverAt(5, m_h / 2);
-    EXPECT_TRUE(m_ctl.m_bOnLink);
-    EXPECT_EQ(::GetCursor(), m_ctl.m_hLinkCursor);
+    EXPECT_TRUE(m_ctl.Control().m_bOnLink);
+    EXPECT_EQ(::GetCursor(), m_ctl.Control().m_hLinkCursor);
     int nPaints = m_ctl.m_nPaints;
     HoverAt(6, m_h / 2);
     EXPECT_EQ(m_ctl.m_nPaints, nPaints);
 
     HoverAt(W("link text plain") + 2, m_h / 2);
-    EXPECT_FALSE(m_ctl.m_bOnLink);
+    EXPECT_FALSE(m_ctl.Control().m_bOnLink);
     EXPECT_EQ(m_ctl.m_nPaints, nPaints + 1);
     HoverAt(W("link text plain") + 3, m_h / 2);
     EXPECT_EQ(m_ctl.m_nPaints, nPaints + 1);
     // Leaving the window ends the hover too.
     HoverAt(5, m_h / 2);
-    ASSERT_TRUE(m_ctl.m_bOnLink);
+    ASSERT_TRUE(m_ctl.Control().m_bOnLink);
     m_ctl.SendMessage(WM_MOUSELEAVE);
-    EXPECT_FALSE(m_ctl.m_bOnLink);
+    EXPECT_FALSE(m_ctl.Control().m_bOnLink);
     EXPECT_EQ(m_ctl.m_nPaints, nPaints + 2);
 }
 
@@ -146,8 +146,8 @@ TEST_F(MarkupLinks, MovingBetweenAdjacentLinksKeepsTheHandWithoutARepaint)
     HoverAt(2, 2);
     int nPaints = m_ctl.m_nPaints;
     HoverAt(W("aaaa") + 2, 2);
-    EXPECT_TRUE(m_ctl.m_bOnLink);
-    EXPECT_EQ(::GetCursor(), m_ctl.m_hLinkCursor);
+    EXPECT_TRUE(m_ctl.Control().m_bOnLink);
+    EXPECT_EQ(::GetCursor(), m_ctl.Control().m_hLinkCursor);
     EXPECT_EQ(m_ctl.m_nPaints, nPaints);
 }
 
@@ -162,7 +162,7 @@ TEST_F(MarkupLinks, HotSpotEdgesLeftAndTopInsideRightAndBottomOutside)
     for (const auto& c : cases)
     {
         HoverAt(c.x, c.y);
-        EXPECT_EQ(m_ctl.m_bOnLink, c.bOn) << c.x << "," << c.y;
+        EXPECT_EQ(m_ctl.Control().m_bOnLink, c.bOn) << c.x << "," << c.y;
     }
 }
 
@@ -172,16 +172,16 @@ TEST_F(MarkupLinks, TheCursorRequestOverALinkGetsTheHand)
 {
     m_ctl.SetWindowText("<a href=a>aaaa</a> bbbb");
     HoverAt(2, 2);
-    ASSERT_TRUE(m_ctl.m_bOnLink);
+    ASSERT_TRUE(m_ctl.Control().m_bOnLink);
     CPassedOn::Clear();
     ::SetCursor(m_hCross);
     LRESULT lResult = m_ctl.SendMessage(WM_SETCURSOR, (WPARAM)m_host.m_hWndStatic, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(lResult, TRUE);
     EXPECT_EQ(CPassedOn::s_nSetCursor, 0);
-    EXPECT_EQ(::GetCursor(), m_ctl.m_hLinkCursor);
+    EXPECT_EQ(::GetCursor(), m_ctl.Control().m_hLinkCursor);
 
     HoverAt(W("aaaa bb"), 2);
-    ASSERT_FALSE(m_ctl.m_bOnLink);
+    ASSERT_FALSE(m_ctl.Control().m_bOnLink);
     m_ctl.SendMessage(WM_SETCURSOR, (WPARAM)m_host.m_hWndStatic, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(CPassedOn::s_nSetCursor, 1);
 }
@@ -191,11 +191,11 @@ TEST_F(MarkupLinks, WithoutLinksTheMouseNeverChangesTheCursor)
     m_ctl.SetWindowText("no links here");
     ::SetCursor(m_hCross);
     HoverAt(2, 2);
-    EXPECT_FALSE(m_ctl.m_bOnLink);
+    EXPECT_FALSE(m_ctl.Control().m_bOnLink);
     EXPECT_EQ(::GetCursor(), m_hCross);
     m_ctl.SetWindowText("<a href=a>aaaa</a>");
     HoverAt(2, 2);
-    EXPECT_TRUE(m_ctl.m_bOnLink);
+    EXPECT_TRUE(m_ctl.Control().m_bOnLink);
     EXPECT_EQ(CPassedOn::s_nTimer, 0);
 }
 
@@ -204,9 +204,9 @@ TEST_F(MarkupLinks, ANewTextEndsTheHover)
 {
     m_ctl.SetWindowText("<a href=a>aaaa</a>");
     HoverAt(2, 2);
-    ASSERT_TRUE(m_ctl.m_bOnLink);
+    ASSERT_TRUE(m_ctl.Control().m_bOnLink);
     ::SendMessageA(m_ctl.m_hWnd, WM_SETTEXT, 0, (LPARAM) "plain");
-    EXPECT_FALSE(m_ctl.m_bOnLink);
+    EXPECT_FALSE(m_ctl.Control().m_bOnLink);
     EXPECT_EQ(m_ctl.SendMessage(WM_SETCURSOR, (WPARAM)m_host.m_hWndStatic, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), FALSE);
 }
 
@@ -227,7 +227,7 @@ TEST_F(MarkupLinks, TargetsOfAppCommandsInEveryForm)
     for (const auto& c : cases)
     {
         target.Clear();
-        EXPECT_EQ(m_ctl.GotoLink(c.pszTarget, SW_SHOW), c.bSent) << c.pszTarget;
+        EXPECT_EQ(m_ctl.Control().GotoLink(c.pszTarget, SW_SHOW), c.bSent) << c.pszTarget;
         EXPECT_EQ(target.Received(), c.bSent ? 1 : 0) << c.pszTarget;
         if (c.bSent)
         {
@@ -247,18 +247,18 @@ TEST_F(MarkupLinks, TheFirstEntryWhoseWindowStillExistsReceivesTheCommand)
         { second.m_hWnd, WM_APP_COMMAND, 2, _T("CMD") },
     };
     m_ctl.SetAppCommands(commands, 3);
-    EXPECT_TRUE(m_ctl.ExecuteAppCommand("Cmd"));
+    EXPECT_TRUE(m_ctl.Control().ExecuteAppCommand("Cmd"));
     EXPECT_EQ(first.Received(), 1);
     EXPECT_EQ(second.Received(), 0);
 
     first.DestroyWindow();
-    EXPECT_TRUE(m_ctl.ExecuteAppCommand("CMD"));
+    EXPECT_TRUE(m_ctl.Control().ExecuteAppCommand("CMD"));
     EXPECT_EQ(second.Received(), 1);
     second.DestroyWindow();
-    EXPECT_FALSE(m_ctl.ExecuteAppCommand("CMD"));
+    EXPECT_FALSE(m_ctl.Control().ExecuteAppCommand("CMD"));
 
     m_ctl.SetAppCommands(NULL, 0);
-    EXPECT_FALSE(m_ctl.ExecuteAppCommand("CMD"));
+    EXPECT_FALSE(m_ctl.Control().ExecuteAppCommand("CMD"));
 }
 
 TEST_F(MarkupLinks, AClickOnALinkSendsItsCommandBeforeReturning)
@@ -290,12 +290,12 @@ TEST_F(MarkupLinks, WithoutAHandCursorLinksStillWork)
     CCommandTarget target;
     APP_COMMAND command = { target.m_hWnd, WM_APP_COMMAND, 0, _T("GO") };
     m_ctl.SetAppCommands(&command, 1);
-    ::DestroyCursor(m_ctl.m_hLinkCursor);
-    m_ctl.m_hLinkCursor = NULL;
+    ::DestroyCursor(m_ctl.Control().m_hLinkCursor);
+    m_ctl.Control().m_hLinkCursor = NULL;
     m_ctl.SetWindowText("<a href=app:GO>go</a>");
     ::SetCursor(m_hCross);
     HoverAt(2, 2);
-    EXPECT_FALSE(m_ctl.m_bOnLink);
+    EXPECT_FALSE(m_ctl.Control().m_bOnLink);
     EXPECT_EQ(::GetCursor(), m_hCross);
     ClickAt(2, 2);
     EXPECT_EQ(target.Received(), 1);
@@ -313,7 +313,7 @@ TEST_F(MarkupLinks, LongTargetsAreRefusedWithoutCrashing)
         m_ctl.SetWindowText(("<a href=" + target + ">open it</a>").c_str());
         ASSERT_EQ(m_ctl.GetLinkCount(), 1) << nLength;
         EXPECT_EQ(target, (LPCSTR)m_ctl.GetLink(0)->strTarget) << nLength;
-        EXPECT_FALSE(m_ctl.GotoLink(target.c_str(), SW_SHOW)) << nLength;
+        EXPECT_FALSE(m_ctl.Control().GotoLink(target.c_str(), SW_SHOW)) << nLength;
         recording.Reset();
         ClickAt(3 + 8 * i++, m_h / 2);
         EXPECT_TRUE(recording.NothingArrives(100)) << nLength;
@@ -469,16 +469,16 @@ TEST_F(MarkupLinks, NoHandOverAWindowLyingOnTheLink)
     SendMouseMove(pt);
     PumpMessages(100);
     EXPECT_EQ(::WindowFromPoint(pt), hCover);
-    EXPECT_FALSE(m_ctl.m_bOnLink);
-    EXPECT_NE(::GetCursor(), m_ctl.m_hLinkCursor);
+    EXPECT_FALSE(m_ctl.Control().m_bOnLink);
+    EXPECT_NE(::GetCursor(), m_ctl.Control().m_hLinkCursor);
     ::DestroyWindow(hCover);
     PumpMessages(50);
     CPoint ptBeside(pt.x + 3, pt.y);
     MoveCursorTo(ptBeside);
     SendMouseMove(ptBeside);
     PumpMessages(100);
-    EXPECT_TRUE(m_ctl.m_bOnLink);
-    EXPECT_EQ(::GetCursor(), m_ctl.m_hLinkCursor);
+    EXPECT_TRUE(m_ctl.Control().m_bOnLink);
+    EXPECT_EQ(::GetCursor(), m_ctl.Control().m_hLinkCursor);
 }
 
 // ---------------------------------------------------------------------------------------------

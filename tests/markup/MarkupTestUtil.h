@@ -2,7 +2,8 @@
 #pragma once
 
 #include "testutil.h"
-#include "MarkupStaticImpl.h"
+#include "MarkupControl.h"
+#include "MarkupEntities.h"
 #include "EmfDrawing.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -12,23 +13,8 @@
 class CMarkupProbe : public CMarkupStatic
 {
 public:
-    using CMarkupStatic::m_crBackground;
-    using CMarkupStatic::m_crText;
-    using CMarkupStatic::m_lf;
-    using CMarkupStatic::m_bUseLogFont;
-    using CMarkupStatic::m_bOnLink;
-    using CMarkupStatic::m_hLinkCursor;
-    using CMarkupStatic::m_nLeftMargin;
-    using CMarkupStatic::m_nRightMargin;
-    using CMarkupStatic::m_nAppCommands;
-    using CMarkupStatic::m_paAppCommands;
-    using CMarkupStatic::DecodeEntity;
-    using CMarkupStatic::ReplaceEntities;
-    using CMarkupStatic::GotoLink;
-    using CMarkupStatic::ExecuteAppCommand;
-    using CMarkupStatic::FindLinkAt;
-    using CMarkupStatic::WindowLayout;
-    using CMarkupStatic::Document;
+    // The state behind the control's interface.
+    CMarkupControl& Control() { return CMarkupControl::Of(*this); }
 
     int m_nPaints = 0;
     // The text drawn into pDC from the window's layout, as a paint draws it (no focus rectangle).
@@ -36,7 +22,7 @@ public:
     {
         CRect rc;
         GetClientRect(&rc);
-        DrawLayout(pDC, WindowLayout(), rc);
+        Control().DrawLayout(pDC, Control().WindowLayout(), rc);
     }
     // Every link line (the link's hot spots), link by link, with the link's target.
     struct SPOT

@@ -2,6 +2,7 @@
 // tables the code's own lists make, and those lists are the ones the control reads
 #include "MarkupTestUtil.h"
 #include "MarkupReference.h"
+#include "MarkupEntities.h"
 #include "ColorText.h"
 #include "Utf8Text.h"
 #include <gtest/gtest.h>
@@ -48,9 +49,9 @@ TEST(MarkupReference, TheListsAreTheOnesTheControlReads)
     CMarkupHost host;
     CMarkupStatic& control = host.m_ctl;
     LPCSTR pszWhat = NULL;
-    for (int i = 0; CMarkupStatic::GetTag(i, &pszWhat) != NULL; i++)
+    for (int i = 0; CMarkupDocument::GetTag(i, &pszWhat) != NULL; i++)
     {
-        std::string strTag = CMarkupStatic::GetTag(i, NULL);
+        std::string strTag = CMarkupDocument::GetTag(i, NULL);
         std::string strText = strTag + (strTag.back() == '>' ? "" : "\"x\">") + "text";
         control.SetWindowText(strText.c_str());
         std::string read((LPCSTR)control.GetReadText(), control.GetReadText().GetLength());
@@ -59,11 +60,11 @@ TEST(MarkupReference, TheListsAreTheOnesTheControlReads)
         EXPECT_TRUE(pszWhat != NULL && *pszWhat != '\0') << strTag;
     }
     WCHAR wc = 0;
-    for (int i = 0; CMarkupStatic::GetEntity(i, &wc) != NULL; i++)
+    for (int i = 0; CMarkupEntities::GetEntity(i, &wc) != NULL; i++)
     {
-        control.SetWindowText(CMarkupStatic::GetEntity(i, NULL));
+        control.SetWindowText(CMarkupEntities::GetEntity(i, NULL));
         std::wstring read = Utf8ToUtf16(control.GetReadText(), control.GetReadText().GetLength());
-        EXPECT_EQ(std::wstring(1, wc), read) << CMarkupStatic::GetEntity(i, NULL);
+        EXPECT_EQ(std::wstring(1, wc), read) << CMarkupEntities::GetEntity(i, NULL);
     }
     for (int i = 0; i < CColorSpec::m_nNamedColors; i++)
     {

@@ -129,8 +129,8 @@ TEST(MarkupRobustness, ExtremeSizesSaturateInsteadOfOverflowing)
     {
         ctl.SetRawText(c.pszText);
         RecordPaint(ctl);
-        ctl.WindowLayout().LayOutAll();
-        EXPECT_EQ(ctl.WindowLayout().GetEndY(), c.nY) << c.pszText;
+        ctl.Control().WindowLayout().LayOutAll();
+        EXPECT_EQ(ctl.Control().WindowLayout().GetEndY(), c.nY) << c.pszText;
     }
 }
 

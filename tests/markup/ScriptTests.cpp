@@ -108,10 +108,10 @@ protected:
         m_ctl.SetWindowTextW(GetParam().pszText);
         m_ctl.UpdateWindow();
         PumpMessages(30);
-        m_ctl.WindowLayout().LayOutAll();
+        m_ctl.Control().WindowLayout().LayOutAll();
     }
-    const CMarkupDocument& Doc() { return m_ctl.Document(); }
-    const std::vector<LAYOUT_ITEM>& Items() { return m_ctl.WindowLayout().GetItems(); }
+    const CMarkupDocument& Doc() { return m_ctl.Control().Document(); }
+    const std::vector<LAYOUT_ITEM>& Items() { return m_ctl.Control().WindowLayout().GetItems(); }
     std::vector<LINE> Lines()
     {
         std::map<int, LINE> lines;

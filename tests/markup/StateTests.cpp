@@ -4,15 +4,15 @@
 TEST(MarkupState, ConstructedWithSystemColoursAndNoLinks)
 {
     CMarkupProbe ctl;
-    EXPECT_EQ(ctl.m_crBackground, ::GetSysColor(COLOR_WINDOW));
-    EXPECT_EQ(ctl.m_crText, ::GetSysColor(COLOR_WINDOWTEXT));
-    EXPECT_FALSE(ctl.m_bUseLogFont);
-    EXPECT_EQ(ctl.m_nLeftMargin, 0);
-    EXPECT_EQ(ctl.m_nRightMargin, 0);
+    EXPECT_EQ(ctl.Control().m_crBackground, ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(ctl.Control().m_crText, ::GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_FALSE(ctl.Control().m_bUseLogFont);
+    EXPECT_EQ(ctl.Control().m_nLeftMargin, 0);
+    EXPECT_EQ(ctl.Control().m_nRightMargin, 0);
     EXPECT_EQ(ctl.GetLinkCount(), 0);
-    EXPECT_EQ(ctl.m_paAppCommands, nullptr);
+    EXPECT_EQ(ctl.Control().m_paAppCommands, nullptr);
     // The hand cursor: the system's own when it has one.
-    EXPECT_NE(ctl.m_hLinkCursor, nullptr);
+    EXPECT_NE(ctl.Control().m_hLinkCursor, nullptr);
 }
 
 TEST(MarkupState, ColourSettersReturnThePreviousColour)
@@ -22,7 +22,7 @@ TEST(MarkupState, ColourSettersReturnThePreviousColour)
     EXPECT_EQ(ctl.SetBkColor(RGB(4, 5, 6)), RGB(1, 2, 3));
     EXPECT_EQ(ctl.SetTextColor(RGB(7, 8, 9)), ::GetSysColor(COLOR_WINDOWTEXT));
     EXPECT_EQ(ctl.SetTextColor(RGB(0, 0, 0)), RGB(7, 8, 9));
-    EXPECT_EQ(ctl.m_crBackground, RGB(4, 5, 6));
+    EXPECT_EQ(ctl.Control().m_crBackground, RGB(4, 5, 6));
 }
 
 TEST(MarkupState, SetWindowTextResetsStateAndRepaintsAtOnce)
@@ -38,10 +38,10 @@ TEST(MarkupState, SetWindowTextResetsStateAndRepaintsAtOnce)
 
     ctl.SetWindowText("<a href=x>link</a>");
     EXPECT_EQ(ctl.m_nPaints, nPaints + 1);  // painted before SetWindowText returned
-    EXPECT_EQ(ctl.m_crBackground, ::GetSysColor(COLOR_WINDOW));
-    EXPECT_EQ(ctl.m_crText, ::GetSysColor(COLOR_WINDOWTEXT));
-    EXPECT_EQ(ctl.m_nLeftMargin, 3);
-    EXPECT_EQ(ctl.m_nRightMargin, 4);
+    EXPECT_EQ(ctl.Control().m_crBackground, ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(ctl.Control().m_crText, ::GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(ctl.Control().m_nLeftMargin, 3);
+    EXPECT_EQ(ctl.Control().m_nRightMargin, 4);
     // One link, on its line, at the new margin; the unclosed B of the text before is gone.
     ASSERT_EQ(ctl.GetLinkCount(), 1);
     ASSERT_EQ(ctl.GetLink(0)->aRects.size(), 1u);
@@ -105,8 +105,8 @@ TEST(MarkupState, SetLogFontReplacesTheWindowFontForGood)
     lf.lfHeight = -20;
     lstrcpy(lf.lfFaceName, _T("Courier New"));
     host.m_ctl.SetLogFont(&lf);
-    EXPECT_TRUE(host.m_ctl.m_bUseLogFont);
-    EXPECT_EQ(memcmp(&host.m_ctl.m_lf, &lf, sizeof(lf)), 0);
+    EXPECT_TRUE(host.m_ctl.Control().m_bUseLogFont);
+    EXPECT_EQ(memcmp(&host.m_ctl.Control().m_lf, &lf, sizeof(lf)), 0);
     host.m_ctl.SetWindowText("x");
     host.m_ctl.SetRawText("y");
     CDrawing drawing = RecordPaint(host.m_ctl);
@@ -122,24 +122,24 @@ TEST(MarkupState, SetAppCommandsCopiesTheRecordsNotTheNames)
     APP_COMMAND commands[2] = { { (HWND)1, 0x8064, 3, szName }, { (HWND)2, 0x8065, 4, _T("OTHER") } };
     ctl.SetAppCommands(commands, 2);
     commands[0].uMessage = 0;
-    ASSERT_EQ(ctl.m_nAppCommands, 2);
-    ASSERT_NE(ctl.m_paAppCommands, commands);
-    EXPECT_EQ(ctl.m_paAppCommands[0].uMessage, 0x8064u);
-    EXPECT_EQ(ctl.m_paAppCommands[0].pszCommand, szName);
-    EXPECT_EQ(ctl.m_paAppCommands[1].wParam, 4u);
+    ASSERT_EQ(ctl.Control().m_nAppCommands, 2);
+    ASSERT_NE(ctl.Control().m_paAppCommands, commands);
+    EXPECT_EQ(ctl.Control().m_paAppCommands[0].uMessage, 0x8064u);
+    EXPECT_EQ(ctl.Control().m_paAppCommands[0].pszCommand, szName);
+    EXPECT_EQ(ctl.Control().m_paAppCommands[1].wParam, 4u);
 
     APP_COMMAND second = { (HWND)5, 1, 2, _T("X") };
     ctl.SetAppCommands(&second, 1);
-    ASSERT_EQ(ctl.m_nAppCommands, 1);
-    EXPECT_EQ(ctl.m_paAppCommands[0].hWnd, (HWND)5);
+    ASSERT_EQ(ctl.Control().m_nAppCommands, 1);
+    EXPECT_EQ(ctl.Control().m_paAppCommands[0].hWnd, (HWND)5);
 
     ctl.SetAppCommands(NULL, 3);
-    EXPECT_EQ(ctl.m_nAppCommands, 0);
-    EXPECT_EQ(ctl.m_paAppCommands, nullptr);
+    EXPECT_EQ(ctl.Control().m_nAppCommands, 0);
+    EXPECT_EQ(ctl.Control().m_paAppCommands, nullptr);
     // A negative or zero count installs no table.
     ctl.SetAppCommands(&second, -1);
-    EXPECT_EQ(ctl.m_nAppCommands, 0);
-    EXPECT_EQ(ctl.m_paAppCommands, nullptr);
+    EXPECT_EQ(ctl.Control().m_nAppCommands, 0);
+    EXPECT_EQ(ctl.Control().m_paAppCommands, nullptr);
 }
 
 // SS_NOTIFY: the control gets clicks and the mouse. SS_NOPREFIX: an '&' of the text makes no

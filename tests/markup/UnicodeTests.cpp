@@ -122,7 +122,7 @@ TEST_F(MarkupUnicode, EntitiesKeepTheirMeaningInBothSetters)
 std::wstring Decoded(const std::wstring& markup)
 {
     std::string utf8 = Utf16ToUtf8(markup.data(), (int)markup.size());
-    CStringA strText = CMarkupProbe::ReplaceEntities(CStringA(utf8.data(), (int)utf8.size()));
+    CStringA strText = CMarkupEntities::ReplaceEntities(CStringA(utf8.data(), (int)utf8.size()));
     CMarkupDocument doc;
     LOGFONTW lf;
     ZeroMemory(&lf, sizeof(lf));
@@ -373,7 +373,7 @@ TEST_F(MarkupUnicode, ALinkWithAUnicodeTargetOpensItExactly)
     PaintW(L"<a href=" + target + L">\u039B\u03AF\u03BD\u03BA</a>");
     ASSERT_EQ(m_ctl.GetLinkCount(), 1);
     EXPECT_EQ(m_ctl.LinkTarget(0), target);
-    EXPECT_TRUE(m_ctl.GotoLink(m_ctl.GetLink(0)->strTarget, SW_SHOW));
+    EXPECT_TRUE(m_ctl.Control().GotoLink(m_ctl.GetLink(0)->strTarget, SW_SHOW));
     ASSERT_TRUE(recording.Wait());
     std::vector<std::wstring> args = recording.WideShellArgs();
     ASSERT_FALSE(args.empty());

@@ -6,6 +6,7 @@
 #include "TipDlgState.h"
 #include "TipsFileReader.h"
 #include "TipRes.h"
+#include "MarkupControl.h"
 
 #include <functional>
 #include <string>
@@ -96,9 +97,9 @@ protected:
     void OnScriptTimer();
 };
 
-// The custom font of a markup control, read through a member pointer of a derived class.
-struct CMarkupPeek : public CMarkupStatic
+// The custom font of a markup control, read from the state behind its interface.
+struct CMarkupPeek
 {
-    static LOGFONT LogFont(const CMarkupStatic& control) { return control.*(&CMarkupPeek::m_lf); }
-    static BOOL UsesLogFont(const CMarkupStatic& control) { return control.*(&CMarkupPeek::m_bUseLogFont); }
+    static LOGFONT LogFont(const CMarkupStatic& control) { return CMarkupControl::Of(control).m_lf; }
+    static BOOL UsesLogFont(const CMarkupStatic& control) { return CMarkupControl::Of(control).m_bUseLogFont; }
 };

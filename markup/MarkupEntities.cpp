@@ -1,28 +1,27 @@
-// MarkupWords.cpp: CMarkupStatic's entity table, and entities and character references replaced
-#include "MarkupStaticImpl.h"
+// MarkupEntities.cpp: the entity table, and entities and character references replaced
+#include "MarkupEntities.h"
 #include "MarkupDiagnostics.h"
 #include "Utf8Text.h"
-#include <string>
 
-// The codes are written by every constructor (InitEntityCodes); the order matters for replacement:
-// "&amp;" first, so that "&amp;lt;" stays the text "&lt;".
-CMarkupStatic::ENTITY CMarkupStatic::m_aEntities[] =
+// An entity's code is its row plus FIRST_CODE; the order matters for replacement: "&amp;" first,
+// so that "&amp;lt;" stays the text "&lt;".
+const CMarkupEntities::ENTITY CMarkupEntities::m_aEntities[] =
 {
-    { "&amp;", 0, 0x0026 },
-    { "&bull;", 0, 0x2022 },
-    { "&copy;", 0, 0x00A9 },
-    { "&euro;", 0, 0x20AC },
-    { "&gt;", 0, 0x003E },
-    { "&iquest;", 0, 0x00BF },
-    { "&lt;", 0, 0x003C },
-    { "&nbsp;", 0, 0x0020 },  // a plain space that binds the words on either side
-    { "&para;", 0, 0x00B6 },
-    { "&pound;", 0, 0x00A3 },
-    { "&quot;", 0, 0x0022 },
-    { "&reg;", 0, 0x00AE },
-    { "&trade;", 0, 0x2122 },
-    { NULL, 0, 0 },
+    { "&amp;", 0x0026 },
+    { "&bull;", 0x2022 },
+    { "&copy;", 0x00A9 },
+    { "&euro;", 0x20AC },
+    { "&gt;", 0x003E },
+    { "&iquest;", 0x00BF },
+    { "&lt;", 0x003C },
+    { "&nbsp;", 0x0020 },  // a plain space that binds the words on either side
+    { "&para;", 0x00B6 },
+    { "&pound;", 0x00A3 },
+    { "&quot;", 0x0022 },
+    { "&reg;", 0x00AE },
+    { "&trade;", 0x2122 },
 };
+const int CMarkupEntities::m_nEntities = sizeof(m_aEntities) / sizeof(m_aEntities[0]);
 
 namespace
 {
@@ -39,7 +38,7 @@ inline int DigitValue(char ch)
 
 // "&#NNNN;" or "&#xHHHH;" at psz: its length and code point, or 0 when it is not one that names a
 // character (no digits, no ';', above U+10FFFF, a surrogate or U+0000): such text stays as typed.
-int CMarkupStatic::ReadNumericReference(LPCSTR psz, int nLength, DWORD& dwCode)
+int CMarkupEntities::ReadNumericReference(LPCSTR psz, int nLength, DWORD& dwCode)
 {
     if (nLength < 4 || psz[0] != '&' || psz[1] != '#')
         return 0;
@@ -67,7 +66,7 @@ int CMarkupStatic::ReadNumericReference(LPCSTR psz, int nLength, DWORD& dwCode)
 // or as layout (a line feed), so it becomes a placeholder instead: the marker, the code
 // NUMERIC_CODE and the character's bits in two continuation bytes. Text that comes from the window
 // is valid UTF-8, so no typed character can follow a typed NUMERIC_CODE with continuation bytes.
-void CMarkupStatic::AppendCharacterReference(std::string& strResult, DWORD dwCode)
+void CMarkupEntities::AppendCharacterReference(std::string& strResult, DWORD dwCode)
 {
     if (dwCode >= 0x80)
     {
@@ -86,7 +85,7 @@ void CMarkupStatic::AppendCharacterReference(std::string& strResult, DWORD dwCod
 // become part of a name. That gives the result of replacing the names one after another in the
 // table's order. The text is UTF-8; every byte of a name or reference is ASCII. A checker's
 // diagnostics hear of every replacement and of every '&' left as typed.
-CStringA CMarkupStatic::ReplaceEntities(const CStringA& strText, IMarkupDiagnostics* pDiagnostics)
+CStringA CMarkupEntities::ReplaceEntities(const CStringA& strText, IMarkupDiagnostics* pDiagnostics)
 {
     const int nLength = strText.GetLength();
     LPCSTR pszText = strText;
@@ -98,18 +97,18 @@ CStringA CMarkupStatic::ReplaceEntities(const CStringA& strText, IMarkupDiagnost
     int nStart = 0;
     while (nAmpersand >= 0)
     {
-        const ENTITY* pEntity = FindEntityAt(pszText + nAmpersand, nLength - nAmpersand);
+        int nEntity = FindEntityAt(pszText + nAmpersand, nLength - nAmpersand);
         DWORD dwCode = 0;
-        int nReference = pEntity != NULL ? 0 : ReadNumericReference(pszText + nAmpersand, nLength - nAmpersand, dwCode);
-        if (pEntity != NULL || nReference > 0)
+        int nReference = nEntity >= 0 ? 0 : ReadNumericReference(pszText + nAmpersand, nLength - nAmpersand, dwCode);
+        if (nEntity >= 0 || nReference > 0)
         {
             strResult.append(pszText + nStart, nAmpersand - nStart);
             size_t nPassStart = strResult.size();
-            if (pEntity != NULL)
+            if (nEntity >= 0)
             {
                 strResult += (char)ENTITY_MARKER;
-                strResult += pEntity->cCode;
-                nStart = nAmpersand + lstrlenA(pEntity->pszName);
+                strResult += (char)(FIRST_CODE + nEntity);
+                nStart = nAmpersand + lstrlenA(m_aEntities[nEntity].pszName);
             }
             else
             {
@@ -129,34 +128,31 @@ CStringA CMarkupStatic::ReplaceEntities(const CStringA& strText, IMarkupDiagnost
     return CStringA(strResult.data(), (int)strResult.size());
 }
 
-// The entity whose name the text begins with (case counts), or NULL.
-const CMarkupStatic::ENTITY* CMarkupStatic::FindEntityAt(LPCSTR psz, int nLength)
+// The row of the entity whose name the text begins with (case counts), or -1.
+int CMarkupEntities::FindEntityAt(LPCSTR psz, int nLength)
 {
-    for (int i = 0; m_aEntities[i].pszName != NULL; i++)
+    for (int i = 0; i < m_nEntities; i++)
     {
         int nNameLength = lstrlenA(m_aEntities[i].pszName);
         if (nNameLength <= nLength && memcmp(psz, m_aEntities[i].pszName, nNameLength) == 0)
-            return &m_aEntities[i];
+            return i;
     }
-    return NULL;
+    return -1;
 }
 
-LPCSTR CMarkupStatic::GetEntity(int nIndex, WCHAR* pwcChar)
+LPCSTR CMarkupEntities::GetEntity(int nIndex, WCHAR* pwcChar)
 {
-    const int nEntities = sizeof(m_aEntities) / sizeof(m_aEntities[0]) - 1;
-    if (nIndex < 0 || nIndex >= nEntities)
+    if (nIndex < 0 || nIndex >= m_nEntities)
         return NULL;
     if (pwcChar != NULL)
         *pwcChar = m_aEntities[nIndex].wcChar;
     return m_aEntities[nIndex].pszName;
 }
 
-WCHAR CMarkupStatic::DecodeEntity(char cCode)
+WCHAR CMarkupEntities::DecodeEntity(char cCode)
 {
-    for (int i = 0; m_aEntities[i].pszName != NULL; i++)
-    {
-        if (m_aEntities[i].cCode == cCode)
-            return m_aEntities[i].wcChar;
-    }
-    return ' ';
+    static_assert(FIRST_CODE + sizeof(m_aEntities) / sizeof(m_aEntities[0]) <= NUMERIC_CODE,
+                  "an entity's code would be the code of a character reference");
+    int nEntity = (BYTE)cCode - FIRST_CODE;
+    return nEntity >= 0 && nEntity < m_nEntities ? m_aEntities[nEntity].wcChar : L' ';
 }

@@ -19,7 +19,6 @@ file(GLOB PELORIN_AFX_HEADERS ${PROJECT_SOURCE_DIR}/afx/*.h)
 install(FILES
     ${PELORIN_AFX_HEADERS}
     ${PROJECT_SOURCE_DIR}/links/GotoURL.h ${PROJECT_SOURCE_DIR}/links/LinkLabel.h
-    ${PROJECT_SOURCE_DIR}/links/OwnClick.h
     ${PROJECT_SOURCE_DIR}/markup/MarkupStatic.h ${PROJECT_SOURCE_DIR}/markup/ColorText.h
     ${PROJECT_SOURCE_DIR}/tips/TipDlg.h ${PROJECT_SOURCE_DIR}/tips/SymbolButton.h
     ${PROJECT_SOURCE_DIR}/tips/TipRes.h ${PROJECT_SOURCE_DIR}/tips/tips.rc

@@ -19,9 +19,8 @@ file(GLOB PELORIN_AFX_HEADERS ${PROJECT_SOURCE_DIR}/afx/*.h)
 install(FILES
     ${PELORIN_AFX_HEADERS}
     ${PROJECT_SOURCE_DIR}/links/GotoURL.h ${PROJECT_SOURCE_DIR}/links/LinkLabel.h
-    ${PROJECT_SOURCE_DIR}/links/OwnClick.h
     ${PROJECT_SOURCE_DIR}/markup/MarkupStatic.h ${PROJECT_SOURCE_DIR}/markup/ColorText.h
-    ${PROJECT_SOURCE_DIR}/tips/TipDlg.h ${PROJECT_SOURCE_DIR}/tips/TipsEncoding.h ${PROJECT_SOURCE_DIR}/tips/SymbolButton.h
+    ${PROJECT_SOURCE_DIR}/tips/TipDlg.h ${PROJECT_SOURCE_DIR}/tips/SymbolButton.h
     ${PROJECT_SOURCE_DIR}/tips/TipRes.h ${PROJECT_SOURCE_DIR}/tips/tips.rc
     ${PROJECT_BINARY_DIR}/tips/tipbulb.bmp ${PROJECT_BINARY_DIR}/tips/tipbulb2x.bmp
     DESTINATION ${PELORIN_INSTALL_INCLUDEDIR})

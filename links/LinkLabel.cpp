@@ -1,5 +1,5 @@
 // CLinkLabel: a static text control that behaves as a hyperlink.
-#include "LinkLabel.h"
+#include "LinkLabelState.h"
 #include "GotoURL.h"
 #include "AccessibleControl.h"
 
@@ -28,8 +28,18 @@ BEGIN_MESSAGE_MAP(CLinkLabel, CStatic)
     ON_MESSAGE(WM_UPDATEUISTATE, OnFocusChange)
 END_MESSAGE_MAP()
 
-CLinkLabel::CLinkLabel()
-    : m_crLink(RGB(0, 0, 238)),
+CLinkLabel::CLinkLabel() : m_pState(new CLinkLabelState(*this))
+{
+}
+
+CLinkLabel::~CLinkLabel()
+{
+    delete m_pState;
+}
+
+CLinkLabelState::CLinkLabelState(CLinkLabel& label)
+    : m_label(label),
+      m_crLink(RGB(0, 0, 238)),
       m_crVisited(RGB(85, 26, 139)),
       m_crHover(RGB(255, 0, 0)),
       m_crBackground((COLORREF)-1),
@@ -48,7 +58,7 @@ CLinkLabel::CLinkLabel()
 {
 }
 
-CLinkLabel::~CLinkLabel()
+CLinkLabelState::~CLinkLabelState()
 {
     CAccessibleControl::Release(m_pAccessible);
     // Destroying the shared system cursor does nothing; a copied one is ours.
@@ -70,28 +80,28 @@ void CLinkLabel::PreSubclassWindow()
     // Clicks on a static control produce STN_CLICKED only with SS_NOTIFY; the link is a tab stop.
     ::SetWindowLong(m_hWnd, GWL_STYLE, (LONG)(GetStyle() | SS_NOTIFY | WS_TABSTOP));
 
-    if (m_strURL.IsEmpty())
-        GetWindowText(m_strURL);
+    if (m_pState->m_strURL.IsEmpty())
+        GetWindowText(m_pState->m_strURL);
     if (GetWindowTextLength() == 0)
-        SetLabelText(m_strURL);
+        SetLabelText(m_pState->m_strURL);
 
-    MakeFonts((HFONT)SendMessage(WM_GETFONT));
-    FitWindowToText();
-    LoadLinkCursor();
+    m_pState->MakeFonts((HFONT)SendMessage(WM_GETFONT));
+    m_pState->FitWindowToText();
+    m_pState->LoadLinkCursor();
     SetUnderline(-1);
 
-    if (m_bToolTip)
+    if (m_pState->m_bToolTip)
     {
         CRect rect;
         GetClientRect(rect);
-        m_wndToolTip.Create(this, 0);
-        m_wndToolTip.AddTool(this, m_strURL, rect, TOOL_ID);
+        m_pState->m_wndToolTip.Create(this, 0);
+        m_pState->m_wndToolTip.AddTool(this, m_pState->m_strURL, rect, TOOL_ID);
     }
 
     CStatic::PreSubclassWindow();
 }
 
-void CLinkLabel::MakeFonts(HFONT hFont)
+void CLinkLabelState::MakeFonts(HFONT hFont)
 {
     if (hFont == NULL)
         hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
@@ -116,31 +126,31 @@ LRESULT CLinkLabel::OnDpiChangedAfterParent(WPARAM /*wParam*/, LPARAM /*lParam*/
     HFONT hParentFont = pParent != NULL ? (HFONT)pParent->SendMessage(WM_GETFONT) : NULL;
     if (hParentFont != NULL)
     {
-        BOOL bUnderlined = (HFONT)SendMessage(WM_GETFONT) == (HFONT)m_fontUnderline;
+        BOOL bUnderlined = (HFONT)SendMessage(WM_GETFONT) == (HFONT)m_pState->m_fontUnderline;
         CFont fontStandard, fontUnderline;
-        fontStandard.Attach(m_fontStandard.Detach());
-        fontUnderline.Attach(m_fontUnderline.Detach());
-        MakeFonts(hParentFont);
-        SetFont(bUnderlined ? &m_fontUnderline : &m_fontStandard, TRUE);
+        fontStandard.Attach(m_pState->m_fontStandard.Detach());
+        fontUnderline.Attach(m_pState->m_fontUnderline.Detach());
+        m_pState->MakeFonts(hParentFont);
+        SetFont(bUnderlined ? &m_pState->m_fontUnderline : &m_pState->m_fontStandard, TRUE);
     }
-    FitWindowToText();
+    m_pState->FitWindowToText();
     CRect rect;
     GetClientRect(rect);
-    m_wndToolTip.SetToolRect(this, TOOL_ID, rect);
+    m_pState->m_wndToolTip.SetToolRect(this, TOOL_ID, rect);
     Invalidate(TRUE);
     return Default();
 }
 
 BOOL CLinkLabel::DestroyWindow()
 {
-    KillTimer(m_nTimerID);
+    KillTimer(m_pState->m_nTimerID);
     return CStatic::DestroyWindow();
 }
 
 BOOL CLinkLabel::PreTranslateMessage(MSG* pMsg)
 {
     // The tooltip learns of the mouse over the label only through this relay.
-    m_wndToolTip.RelayEvent(pMsg);
+    m_pState->m_wndToolTip.RelayEvent(pMsg);
     return CStatic::PreTranslateMessage(pMsg);
 }
 
@@ -153,54 +163,64 @@ void CLinkLabel::SetURL(CString strURL)
     // The build's text is Unicode: one way to set it.
     SetURL((LPCWSTR)strURL);
 #else
-    m_bUnicodeURL = FALSE;
-    m_strURLW.clear();
-    m_strURL = strURL;
+    m_pState->m_bUnicodeURL = FALSE;
+    m_pState->m_strURLW.clear();
+    m_pState->m_strURL = strURL;
     if (::IsWindow(m_hWnd))
     {
-        FitWindowToText();
-        m_wndToolTip.UpdateTipText(strURL, this, TOOL_ID);
+        m_pState->FitWindowToText();
+        m_pState->m_wndToolTip.UpdateTipText(strURL, this, TOOL_ID);
     }
 #endif
 }
 
 void CLinkLabel::SetURL(LPCWSTR lpszURL)
 {
-    m_strURLW = lpszURL != NULL ? lpszURL : L"";
-    m_bUnicodeURL = TRUE;
-    m_strURL = CString(m_strURLW.data(), (int)m_strURLW.size());
+    m_pState->m_strURLW = lpszURL != NULL ? lpszURL : L"";
+    m_pState->m_bUnicodeURL = TRUE;
+    m_pState->m_strURL = CString(m_pState->m_strURLW.data(), (int)m_pState->m_strURLW.size());
     if (::IsWindow(m_hWnd))
     {
-        FitWindowToText();
-        m_wndToolTip.UpdateTipText(m_strURLW.c_str(), this, TOOL_ID);
+        m_pState->FitWindowToText();
+        m_pState->m_wndToolTip.UpdateTipText(m_pState->m_strURLW.c_str(), this, TOOL_ID);
     }
+}
+
+const CString& CLinkLabel::GetURL() const
+{
+    return m_pState->m_strURL;
 }
 
 std::wstring CLinkLabel::GetURLW() const
 {
-    if (m_bUnicodeURL)
-        return m_strURLW;
-    CStringW strW(m_strURL);
+    if (m_pState->m_bUnicodeURL)
+        return m_pState->m_strURLW;
+    CStringW strW(m_pState->m_strURL);
     return std::wstring(strW.GetString(), strW.GetLength());
+}
+
+BOOL CLinkLabel::IsVisited() const
+{
+    return m_pState->m_bVisited;
 }
 
 void CLinkLabel::SetVisited(BOOL bVisited)
 {
-    m_bVisited = bVisited;
+    m_pState->m_bVisited = bVisited;
     if (::IsWindow(m_hWnd))
         Invalidate(TRUE);
 }
 
 void CLinkLabel::SetUnderline(int nUnderline)
 {
-    if (nUnderline == m_nUnderline)
+    if (nUnderline == m_pState->m_nUnderline)
         return;
     if (::IsWindow(m_hWnd))
     {
-        SetFont(nUnderline == 1 ? &m_fontUnderline : &m_fontStandard, TRUE);
+        SetFont(nUnderline == 1 ? &m_pState->m_fontUnderline : &m_pState->m_fontStandard, TRUE);
         Invalidate(TRUE);
     }
-    m_nUnderline = nUnderline;
+    m_pState->m_nUnderline = nUnderline;
 }
 
 void CLinkLabel::SetLabelText(LPCTSTR lpszText)
@@ -214,7 +234,7 @@ void CLinkLabel::SetLabelText(LPCTSTR lpszText)
     SetWindowText(_T(""));
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     SetWindowText(lpszText);
-    FitWindowToText();
+    m_pState->FitWindowToText();
 }
 
 void CLinkLabel::SetLabelTextW(LPCWSTR lpszText)
@@ -225,22 +245,22 @@ void CLinkLabel::SetLabelTextW(LPCWSTR lpszText)
     ::SetWindowTextW(m_hWnd, L"");
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     ::SetWindowTextW(m_hWnd, lpszText);
-    FitWindowToText();
+    m_pState->FitWindowToText();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Size and cursor
 
-void CLinkLabel::FitWindowToText()
+void CLinkLabelState::FitWindowToText()
 {
-    if (!::IsWindow(m_hWnd) || !m_bAdjustToFit)
+    if (!::IsWindow(m_label.m_hWnd) || !m_bAdjustToFit)
         return;
 
     CRect rcWnd, rcClient;
-    GetWindowRect(rcWnd);
-    GetClientRect(rcClient);
-    ClientToScreen(rcClient);
-    CWnd* pParent = GetParent();
+    m_label.GetWindowRect(rcWnd);
+    m_label.GetClientRect(rcClient);
+    m_label.ClientToScreen(rcClient);
+    CWnd* pParent = m_label.GetParent();
     if (pParent != NULL)
     {
         pParent->ScreenToClient(rcWnd);
@@ -248,10 +268,10 @@ void CLinkLabel::FitWindowToText()
     }
 
     // The window's Unicode text, which an ANSI text reads back as the window converted it.
-    int nLength = ::GetWindowTextLengthW(m_hWnd);
+    int nLength = ::GetWindowTextLengthW(m_label.m_hWnd);
     std::wstring strText(nLength > 0 ? nLength + 1 : 1, L'\0');
-    nLength = ::GetWindowTextW(m_hWnd, &strText[0], (int)strText.size());
-    CDC* pDC = GetDC();
+    nLength = ::GetWindowTextW(m_label.m_hWnd, &strText[0], (int)strText.size());
+    CDC* pDC = m_label.GetDC();
     if (pDC == NULL)
         return;
     // Before the fonts exist the device context's own font measures; the fit is repeated later.
@@ -260,13 +280,13 @@ void CLinkLabel::FitWindowToText()
     ::GetTextExtentPoint32W(pDC->m_hDC, strText.c_str(), nLength > 0 ? nLength : 0, &sizeText);
     if (pOldFont != NULL)
         pDC->SelectObject(pOldFont);
-    ReleaseDC(pDC);
+    m_label.ReleaseDC(pDC);
 
     // The non-client border stays as it is.
     int nWidth = sizeText.cx + (rcWnd.Width() - rcClient.Width());
     int nHeight = sizeText.cy + (rcWnd.Height() - rcClient.Height());
 
-    DWORD dwStyle = GetStyle();
+    DWORD dwStyle = m_label.GetStyle();
     if (dwStyle & SS_CENTERIMAGE)
     {
         int dy = (rcWnd.Height() - nHeight) / 2;
@@ -285,10 +305,10 @@ void CLinkLabel::FitWindowToText()
     else
         rcWnd.right = rcWnd.left + nWidth;
 
-    SetWindowPos(NULL, rcWnd.left, rcWnd.top, rcWnd.Width(), rcWnd.Height(), SWP_NOZORDER);
+    m_label.SetWindowPos(NULL, rcWnd.left, rcWnd.top, rcWnd.Width(), rcWnd.Height(), SWP_NOZORDER);
 }
 
-void CLinkLabel::LoadLinkCursor()
+void CLinkLabelState::LoadLinkCursor()
 {
     if (m_hLinkCursor == NULL)
         m_hLinkCursor = AfxLoadHandCursor();
@@ -297,17 +317,17 @@ void CLinkLabel::LoadLinkCursor()
 // ---------------------------------------------------------------------------------------------
 // Click
 
-void CLinkLabel::ReportOpenError(int /*nError*/)
+void CLinkLabelState::ReportOpenError(int /*nError*/)
 {
 }
 
-void CLinkLabel::NotifyParent()
+void CLinkLabelState::NotifyParent()
 {
     if (!m_bNotifyParent)
         return;
-    CWnd* pParent = GetParent();
+    CWnd* pParent = m_label.GetParent();
     if (pParent != NULL && ::IsWindow(pParent->m_hWnd))
-        pParent->SendMessage(WM_VESKARO_CLICKED, (WPARAM)GetDlgCtrlID(), 0);
+        pParent->SendMessage(WM_VESKARO_CLICKED, (WPARAM)m_label.GetDlgCtrlID(), 0);
 }
 
 // The label's own click. The static class below tells the parent (STN_CLICKED); a parent of the
@@ -315,32 +335,33 @@ void CLinkLabel::NotifyParent()
 // label opens its URL itself once it is back.
 void CLinkLabel::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/)
 {
-    BOOL bOuter = m_click.Begin();
+    BOOL bOuter = m_pState->m_click.Begin();
     Default();
-    if (m_click.End(bOuter, *this))
+    if (m_pState->m_click.End(bOuter, *this))
         OnClicked();
 }
 
 void CLinkLabel::OnClicked()
 {
-    m_click.NoteReflected();
+    m_pState->m_click.NoteReflected();
     // The poll keeps running until it sees the cursor outside.
-    m_bOverControl = FALSE;
+    m_pState->m_bOverControl = FALSE;
     // A copy: the shell may pump messages, and a handler may set another URL meanwhile.
-    CString strURL = m_strURL;
-    std::wstring strURLW = m_strURLW;
+    CString strURL = m_pState->m_strURL;
+    std::wstring strURLW = m_pState->m_strURLW;
     int nResult = 33;
-    if (m_bGotoURL)
-        nResult = m_bUnicodeURL ? GotoURLW(strURLW.c_str(), SW_SHOW, m_bNewWindow) : GotoURL(strURL, SW_SHOW, m_bNewWindow);
-    m_bVisited = nResult > 32;
-    if (m_bVisited)
+    if (m_pState->m_bGotoURL)
+        nResult = m_pState->m_bUnicodeURL ? GotoURLW(strURLW.c_str(), SW_SHOW, m_pState->m_bNewWindow)
+                                          : GotoURL(strURL, SW_SHOW, m_pState->m_bNewWindow);
+    m_pState->m_bVisited = nResult > 32;
+    if (m_pState->m_bVisited)
         SetVisited(TRUE);
     else
     {
         ::MessageBeep(MB_ICONEXCLAMATION);
-        ReportOpenError(nResult);
+        m_pState->ReportOpenError(nResult);
     }
-    NotifyParent();
+    m_pState->NotifyParent();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -348,18 +369,18 @@ void CLinkLabel::OnClicked()
 
 HBRUSH CLinkLabel::CtlColor(CDC* pDC, UINT /*nCtlColor*/)
 {
-    if (m_bOverControl)
-        pDC->SetTextColor(m_crHover);
-    else if (m_bVisited)
-        pDC->SetTextColor(m_crVisited);
+    if (m_pState->m_bOverControl)
+        pDC->SetTextColor(m_pState->m_crHover);
+    else if (m_pState->m_bVisited)
+        pDC->SetTextColor(m_pState->m_crVisited);
     else
-        pDC->SetTextColor(m_crLink);
+        pDC->SetTextColor(m_pState->m_crLink);
     pDC->SetBkMode(TRANSPARENT);
 
-    if (m_brBackground.GetSafeHandle() != NULL)
+    if (m_pState->m_brBackground.GetSafeHandle() != NULL)
     {
-        pDC->SetBkColor(m_crBackground);
-        return m_brBackground;
+        pDC->SetBkColor(m_pState->m_crBackground);
+        return m_pState->m_brBackground;
     }
     // The static control then paints no background over what OnEraseBkgnd drew.
     return (HBRUSH)::GetStockObject(NULL_BRUSH);
@@ -371,27 +392,28 @@ BOOL CLinkLabel::OnEraseBkgnd(CDC* pDC)
         return TRUE;
     CRect rect;
     GetClientRect(rect);
-    pDC->FillSolidRect(rect, m_crBackground == (COLORREF)-1 ? ::GetSysColor(COLOR_BTNFACE) : m_crBackground);
+    COLORREF crBackground = m_pState->m_crBackground;
+    pDC->FillSolidRect(rect, crBackground == (COLORREF)-1 ? ::GetSysColor(COLOR_BTNFACE) : crBackground);
     return TRUE;
 }
 
 BOOL CLinkLabel::OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/)
 {
-    if (m_hLinkCursor == NULL)
+    if (m_pState->m_hLinkCursor == NULL)
         return FALSE;
-    ::SetCursor(m_hLinkCursor);
+    ::SetCursor(m_pState->m_hLinkCursor);
     return TRUE;
 }
 
 void CLinkLabel::OnMouseMove(UINT /*nFlags*/, CPoint /*point*/)
 {
-    if (!m_bOverControl)
+    if (!m_pState->m_bOverControl)
     {
-        m_bOverControl = TRUE;
-        if (m_nUnderline == -1)
-            SetFont(&m_fontUnderline, TRUE);
+        m_pState->m_bOverControl = TRUE;
+        if (m_pState->m_nUnderline == -1)
+            SetFont(&m_pState->m_fontUnderline, TRUE);
         Invalidate(TRUE);
-        SetTimer(m_nTimerID, HOVER_POLL_MS, NULL);
+        SetTimer(m_pState->m_nTimerID, HOVER_POLL_MS, NULL);
     }
     Default();
 }
@@ -409,10 +431,10 @@ void CLinkLabel::OnTimer(UINT_PTR /*nIDEvent*/)
     GetClientRect(rect);
     if (!rect.PtInRect(point))
     {
-        m_bOverControl = FALSE;
-        KillTimer(m_nTimerID);
-        if (m_nUnderline != 1)
-            SetFont(&m_fontStandard, TRUE);
+        m_pState->m_bOverControl = FALSE;
+        KillTimer(m_pState->m_nTimerID);
+        if (m_pState->m_nUnderline != 1)
+            SetFont(&m_pState->m_fontStandard, TRUE);
         rect.bottom += 10;
         InvalidateRect(rect, TRUE);
     }

@@ -2,11 +2,9 @@
 #pragma once
 
 #include "afxwin.h"
-#include "afxcmn.h"
-#include "OwnClick.h"
 #include <string>
 
-class CAccessibleControl;
+class CLinkLabelState;
 
 // Sent to the label's parent after a click when notification is on: wParam the label's control id,
 // lParam 0. Registered once per process, before any window exists.
@@ -37,45 +35,13 @@ public:
     void SetLabelText(LPCTSTR lpszText);
     void SetLabelTextW(LPCWSTR lpszText);
 
-    const CString& GetURL() const { return m_strURL; }
+    const CString& GetURL() const;
     // The URL as Unicode: as set with SetURL(LPCWSTR), else the ANSI one converted.
     std::wstring GetURLW() const;
-    BOOL IsVisited() const { return m_bVisited; }
+    BOOL IsVisited() const;
 
 protected:
-    COLORREF m_crLink;
-    COLORREF m_crVisited;
-    COLORREF m_crHover;
-    COLORREF m_crBackground;    // (COLORREF)-1: the system's button face colour at each erase
-    CBrush m_brBackground;      // optional brush that CtlColor returns
-    BOOL m_bOverControl;
-    BOOL m_bVisited;
-    int m_nUnderline;
-    BOOL m_bAdjustToFit;
-    CString m_strURL;           // the URL; in an ANSI build in the ANSI code page when it was set as Unicode
-    std::wstring m_strURLW;     // the URL as set, when m_bUnicodeURL
-    BOOL m_bUnicodeURL;
-    CFont m_fontUnderline;
-    CFont m_fontStandard;
-    HCURSOR m_hLinkCursor;      // owned by the label
-    CToolTipCtrl m_wndToolTip;
-    UINT m_nTimerID;
-    BOOL m_bGotoURL;            // FALSE: a click counts as a success without opening anything
-    BOOL m_bNotifyParent;
-    BOOL m_bToolTip;
-    BOOL m_bNewWindow;
-    COwnClick m_click;          // the label's own button press, told to the parent first
-    CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
-
     virtual void PreSubclassWindow() override;
-
-    void FitWindowToText();
-    // The standard and the underlined font, from hFont.
-    void MakeFonts(HFONT hFont);
-    void LoadLinkCursor();
-    // Called after a failed open with the launcher's result; nothing beyond the beep is shown.
-    void ReportOpenError(int nError);
-    void NotifyParent();
 
     afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
@@ -86,7 +52,6 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
 
     // Keyboard and screen readers (LinkLabelAccessible.cpp)
-    static CAccessibleControl* CreateAccessible(HWND hWnd, void* pLabel);
     afx_msg LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAccDefaultAction(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
@@ -97,4 +62,8 @@ protected:
     afx_msg LRESULT OnDpiChangedAfterParent(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    friend class CLinkLabelState;
+    CLinkLabelState* m_pState;  // colours, fonts, cursor, tooltip, URL and flags (LinkLabelState.h)
 };

@@ -1,5 +1,5 @@
 // CLinkLabel's keyboard use and its IAccessible: the label itself is one link.
-#include "LinkLabel.h"
+#include "LinkLabelState.h"
 #include "AccessibleControl.h"
 #include <string>
 
@@ -64,14 +64,15 @@ private:
 };
 }  // namespace
 
-CAccessibleControl* CLinkLabel::CreateAccessible(HWND hWnd, void* pLabel)
+CAccessibleControl* CLinkLabelState::CreateAccessible(HWND hWnd, void* pLabel)
 {
     return new CLinkLabelAccessible(hWnd, static_cast<CLinkLabel*>(pLabel));
 }
 
 LRESULT CLinkLabel::OnGetObject(WPARAM wParam, LPARAM lParam)
 {
-    LRESULT lResult = CAccessibleControl::AnswerGetObject(m_pAccessible, m_hWnd, wParam, lParam, CreateAccessible, this);
+    LRESULT lResult = CAccessibleControl::AnswerGetObject(m_pState->m_pAccessible, m_hWnd, wParam, lParam,
+                                                          CLinkLabelState::CreateAccessible, this);
     return lResult != 0 ? lResult : Default();
 }
 
@@ -83,7 +84,7 @@ LRESULT CLinkLabel::OnAccDefaultAction(WPARAM /*wParam*/, LPARAM /*lParam*/)
 
 void CLinkLabel::OnDestroy()
 {
-    CAccessibleControl::Release(m_pAccessible);
+    CAccessibleControl::Release(m_pState->m_pAccessible);
     Default();
 }
 

@@ -1,5 +1,5 @@
 // CSymbolButton: a push button that shows one glyph of a symbol font.
-#include "SymbolButton.h"
+#include "SymbolButtonState.h"
 #include "AccessibleControl.h"
 
 BEGIN_MESSAGE_MAP(CSymbolButton, CButton)
@@ -8,8 +8,17 @@ BEGIN_MESSAGE_MAP(CSymbolButton, CButton)
     ON_MESSAGE(WM_DPICHANGED_AFTERPARENT, OnDpiChangedAfterParent)
 END_MESSAGE_MAP()
 
-CSymbolButton::CSymbolButton()
-    : m_nSymbol(180), m_nPointSize(0), m_pAccessible(NULL)
+CSymbolButton::CSymbolButton() : m_pState(new CSymbolButtonState(*this))
+{
+}
+
+CSymbolButton::~CSymbolButton()
+{
+    delete m_pState;
+}
+
+CSymbolButtonState::CSymbolButtonState(CSymbolButton& button)
+    : m_button(button), m_nSymbol(180), m_nPointSize(0), m_pAccessible(NULL)
 {
     ZeroMemory(&m_lf, sizeof(m_lf));
     m_lf.lfHeight = -30;
@@ -19,7 +28,7 @@ CSymbolButton::CSymbolButton()
     lstrcpyn(m_lf.lfFaceName, _T("WingDings"), LF_FACESIZE);
 }
 
-CSymbolButton::~CSymbolButton()
+CSymbolButtonState::~CSymbolButtonState()
 {
     CAccessibleControl::Release(m_pAccessible);
     m_font.DeleteObject();
@@ -28,38 +37,39 @@ CSymbolButton::~CSymbolButton()
 void CSymbolButton::PreSubclassWindow()
 {
     CButton::PreSubclassWindow();
-    RecreateFont();
-    ShowSymbol();
+    m_pState->RecreateFont();
+    m_pState->ShowSymbol();
 }
 
 void CSymbolButton::SetSymbolFont(int nPointSize, LPCTSTR lpszFaceName, UINT nSymbol)
 {
+    LOGFONT& lf = m_pState->m_lf;
     // A face name longer than the field is cut to the field's 31 characters.
-    m_lf.lfFaceName[0] = '\0';
+    lf.lfFaceName[0] = '\0';
     if (lpszFaceName != NULL)
-        lstrcpyn(m_lf.lfFaceName, lpszFaceName, LF_FACESIZE);
-    m_nPointSize = nPointSize;
-    m_lf.lfHeight = PointsToHeight(nPointSize);
-    m_nSymbol = nSymbol;
-    RecreateFont();
-    ShowSymbol();
+        lstrcpyn(lf.lfFaceName, lpszFaceName, LF_FACESIZE);
+    m_pState->m_nPointSize = nPointSize;
+    lf.lfHeight = m_pState->PointsToHeight(nPointSize);
+    m_pState->m_nSymbol = nSymbol;
+    m_pState->RecreateFont();
+    m_pState->ShowSymbol();
 }
 
 void CSymbolButton::SetSymbol(UINT nSymbol)
 {
-    m_nSymbol = nSymbol;
-    RecreateFont();
-    ShowSymbol();
+    m_pState->m_nSymbol = nSymbol;
+    m_pState->RecreateFont();
+    m_pState->ShowSymbol();
 }
 
 // The caption is the one character of the glyph code's low byte (empty for a low byte of 0).
-void CSymbolButton::ShowSymbol()
+void CSymbolButtonState::ShowSymbol()
 {
     TCHAR szCaption[2] = { (TCHAR)(m_nSymbol & 0xFF), '\0' };
-    SetWindowText(szCaption);
+    m_button.SetWindowText(szCaption);
 }
 
-void CSymbolButton::RecreateFont()
+void CSymbolButtonState::RecreateFont()
 {
     m_lf.lfQuality = CLEARTYPE_QUALITY;
     LOGFONT lf = m_lf;
@@ -67,24 +77,24 @@ void CSymbolButton::RecreateFont()
     CFont fontOld;
     fontOld.Attach(m_font.Detach());
     m_font.CreateFontIndirect(&lf);
-    SendMessage(WM_SETFONT, (WPARAM)(HFONT)m_font, TRUE);
+    m_button.SendMessage(WM_SETFONT, (WPARAM)(HFONT)m_font, TRUE);
 }
 
 // A negative height asks the font mapper for the character height of nPointSize at the window's
 // resolution.
-int CSymbolButton::PointsToHeight(int nPointSize)
+int CSymbolButtonState::PointsToHeight(int nPointSize)
 {
-    return -::MulDiv(nPointSize, (int)AfxGetWindowDpi(m_hWnd), 72);
+    return -::MulDiv(nPointSize, (int)AfxGetWindowDpi(m_button.m_hWnd), 72);
 }
 
 // The height, or the largest smaller one whose glyph keeps off the button's frame (the client
 // area less the edge on each side).
-int CSymbolButton::FitHeight(int nHeight)
+int CSymbolButtonState::FitHeight(int nHeight)
 {
-    if (m_hWnd == NULL || nHeight == 0 || (m_nSymbol & 0xFF) == 0)
+    if (m_button.m_hWnd == NULL || nHeight == 0 || (m_nSymbol & 0xFF) == 0)
         return nHeight;
     RECT rcRoom;
-    GetClientRect(&rcRoom);
+    m_button.GetClientRect(&rcRoom);
     ::InflateRect(&rcRoom, -::GetSystemMetrics(SM_CXEDGE), -::GetSystemMetrics(SM_CYEDGE));
     if (rcRoom.right <= rcRoom.left || rcRoom.bottom <= rcRoom.top || GlyphFits(nHeight, rcRoom))
         return nHeight;
@@ -103,21 +113,21 @@ int CSymbolButton::FitHeight(int nHeight)
 
 // Whether the glyph's ink (its black box) is no wider and no taller than rcRoom: the button
 // centres its caption, so then it lies inside.
-BOOL CSymbolButton::GlyphFits(int nHeight, const RECT& rcRoom)
+BOOL CSymbolButtonState::GlyphFits(int nHeight, const RECT& rcRoom)
 {
     LOGFONT lf = m_lf;
     lf.lfHeight = nHeight;
     CFont font;
     if (!font.CreateFontIndirect(&lf))
         return TRUE;
-    HDC hDC = ::GetDC(m_hWnd);
+    HDC hDC = ::GetDC(m_button.m_hWnd);
     HGDIOBJ hOld = ::SelectObject(hDC, font.m_hObject);
     GLYPHMETRICS gm;
     ZeroMemory(&gm, sizeof(gm));
     static const MAT2 s_identity = { { 0, 1 }, { 0, 0 }, { 0, 0 }, { 0, 1 } };
     DWORD dwResult = ::GetGlyphOutlineA(hDC, m_nSymbol & 0xFF, GGO_METRICS, &gm, 0, NULL, &s_identity);
     ::SelectObject(hDC, hOld);
-    ::ReleaseDC(m_hWnd, hDC);
+    ::ReleaseDC(m_button.m_hWnd, hDC);
     if (dwResult == GDI_ERROR)
         return TRUE;
     return (int)gm.gmBlackBoxX <= rcRoom.right - rcRoom.left && (int)gm.gmBlackBoxY <= rcRoom.bottom - rcRoom.top;
@@ -126,8 +136,8 @@ BOOL CSymbolButton::GlyphFits(int nHeight, const RECT& rcRoom)
 // A new resolution: the point size is read for it and the font fitted to the button's new size.
 LRESULT CSymbolButton::OnDpiChangedAfterParent(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    if (m_nPointSize != 0)
-        m_lf.lfHeight = PointsToHeight(m_nPointSize);
-    RecreateFont();
+    if (m_pState->m_nPointSize != 0)
+        m_pState->m_lf.lfHeight = m_pState->PointsToHeight(m_pState->m_nPointSize);
+    m_pState->RecreateFont();
     return Default();
 }

@@ -1,5 +1,5 @@
 // CSymbolButton's IAccessible: a push button named by its owner, not by its glyph.
-#include "SymbolButton.h"
+#include "SymbolButtonState.h"
 #include "AccessibleControl.h"
 
 namespace
@@ -49,24 +49,30 @@ private:
 
 void CSymbolButton::SetAccessibleName(LPCTSTR lpszName)
 {
-    m_strAccessibleName = lpszName;
+    m_pState->m_strAccessibleName = lpszName;
     if (m_hWnd != NULL)
         ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
-CAccessibleControl* CSymbolButton::CreateAccessible(HWND hWnd, void* pButton)
+const CString& CSymbolButton::GetAccessibleName() const
+{
+    return m_pState->m_strAccessibleName;
+}
+
+CAccessibleControl* CSymbolButtonState::CreateAccessible(HWND hWnd, void* pButton)
 {
     return new CSymbolButtonAccessible(hWnd, static_cast<CSymbolButton*>(pButton));
 }
 
 LRESULT CSymbolButton::OnGetObject(WPARAM wParam, LPARAM lParam)
 {
-    LRESULT lResult = CAccessibleControl::AnswerGetObject(m_pAccessible, m_hWnd, wParam, lParam, CreateAccessible, this);
+    LRESULT lResult = CAccessibleControl::AnswerGetObject(m_pState->m_pAccessible, m_hWnd, wParam, lParam,
+                                                          CSymbolButtonState::CreateAccessible, this);
     return lResult != 0 ? lResult : Default();
 }
 
 void CSymbolButton::OnDestroy()
 {
-    CAccessibleControl::Release(m_pAccessible);
+    CAccessibleControl::Release(m_pState->m_pAccessible);
     Default();
 }

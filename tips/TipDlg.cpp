@@ -1,5 +1,5 @@
 // CTipDlg: the Tip of the Day dialog, its navigation, side panel and stored state.
-#include "TipDlg.h"
+#include "TipDlgState.h"
 #include "TipRes.h"
 #include "Utf8Text.h"
 
@@ -22,90 +22,99 @@ BEGIN_MESSAGE_MAP(CTipDlg, CDialog)
 END_MESSAGE_MAP()
 
 CTipDlg::CTipDlg(LPCTSTR lpszTipsFile, CWnd* pParent)
-    : CDialog(_T("TIP_OF_THE_DAY"), pParent)
+    : CDialog(_T("TIP_OF_THE_DAY"), pParent), m_pState(new CTipDlgState(*this, lpszTipsFile))
 {
-    m_bShowWindow = TRUE;
-    m_pTipsFile = NULL;
-    m_bUtf8File = FALSE;
-    m_nFileEncoding = TIPS_ANSI;
-    m_bUnitPutBack = FALSE;
-    m_wchPutBack = 0;
-    m_nTipNo = 0;
-    m_nTipCount = 0;
-    m_strTipsFileName = lpszTipsFile;
-    m_brShadow.CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
     // Any stored value other than 0 means "show".
     m_bShowAtStartup = AfxGetApp()->GetProfileInt(PROFILE_SECTION, PROFILE_START_UP, 1) != 0;
 }
 
 CTipDlg::~CTipDlg()
 {
+    delete m_pState;
+}
+
+CTipDlgState::CTipDlgState(CTipDlg& dlg, LPCTSTR lpszTipsFile)
+    : m_dlg(dlg), m_bShowWindow(TRUE), m_nTipNo(0), m_nTipCount(0)
+{
+    m_strTipsFileName = lpszTipsFile;
+    m_brShadow.CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
+}
+
+// The reader closes the file when the window never got as far as its destruction.
+CTipDlgState::~CTipDlgState()
+{
     m_brShadow.DeleteObject();
-    // Only when the window never got as far as its destruction.
-    if (m_pTipsFile != NULL)
-        fclose(m_pTipsFile);
+}
+
+// The executable's folder without a trailing backslash, a backslash and the tips file's name.
+CString CTipDlgState::GetTipsFilePath() const
+{
+    CString strPath = AfxGetExecutableFolder();
+    strPath += '\\';
+    strPath += m_strTipsFileName.IsEmpty() ? CString(_T("Tips.txt")) : m_strTipsFileName;
+    return strPath;
 }
 
 void CTipDlg::SetAppCommands(APP_COMMAND* pCommands, int nCommands)
 {
-    m_wndTipText.SetAppCommands(pCommands, nCommands);
+    m_pState->m_wndTipText.SetAppCommands(pCommands, nCommands);
 }
 
 void CTipDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_TIP_NEXT, m_btnNextTip);
-    DDX_Control(pDX, IDC_TIP_PREV, m_btnPrevTip);
-    DDX_Control(pDX, IDC_SIDE, m_wndSide);
-    DDX_Control(pDX, IDC_HEADER, m_wndHeader);
-    DDX_Control(pDX, IDC_TIPSTRING, m_wndTipText);
-    DDX_Control(pDX, IDC_SHOW_AT_STARTUP, m_chkShowAtStartup);
+    DDX_Control(pDX, IDC_TIP_NEXT, m_pState->m_btnNextTip);
+    DDX_Control(pDX, IDC_TIP_PREV, m_pState->m_btnPrevTip);
+    DDX_Control(pDX, IDC_SIDE, m_pState->m_wndSide);
+    DDX_Control(pDX, IDC_HEADER, m_pState->m_wndHeader);
+    DDX_Control(pDX, IDC_TIPSTRING, m_pState->m_wndTipText);
+    DDX_Control(pDX, IDC_SHOW_AT_STARTUP, m_pState->m_chkShowAtStartup);
 }
 
 BOOL CTipDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    m_btnPrevTip.SetSymbolFont(16, _T("Wingdings"), 239);  // hollow arrow pointing left
-    m_btnNextTip.SetSymbolFont(16, _T("Wingdings"), 240);  // hollow arrow pointing right
-    NameSymbolButtons();
-    ArrangeTabOrder();
+    m_pState->m_btnPrevTip.SetSymbolFont(16, _T("Wingdings"), 239);  // hollow arrow pointing left
+    m_pState->m_btnNextTip.SetSymbolFont(16, _T("Wingdings"), 240);  // hollow arrow pointing right
+    m_pState->NameSymbolButtons();
+    m_pState->ArrangeTabOrder();
 
-    m_bShowWindow = m_bShowAtStartup != 0;
-    m_chkShowAtStartup.SetCheck(m_bShowAtStartup ? BST_CHECKED : BST_UNCHECKED);
+    m_pState->m_bShowWindow = m_bShowAtStartup != 0;
+    m_pState->m_chkShowAtStartup.SetCheck(m_bShowAtStartup ? BST_CHECKED : BST_UNCHECKED);
 
     // The tip after the one shown last. The largest number stays as it is: it is past the last
     // tip either way, and reading it wraps to tip 1.
-    m_nTipNo = (int)AfxGetApp()->GetProfileInt(PROFILE_SECTION, PROFILE_TIP_NO, 0);
-    if (m_nTipNo > 0 && m_nTipNo < INT_MAX)
-        ++m_nTipNo;
+    m_pState->m_nTipNo = (int)AfxGetApp()->GetProfileInt(PROFILE_SECTION, PROFILE_TIP_NO, 0);
+    if (m_pState->m_nTipNo > 0 && m_pState->m_nTipNo < INT_MAX)
+        ++m_pState->m_nTipNo;
 
-    CString strPath = GetTipsFilePath();
-    m_pTipsFile = _tfopen(strPath, _T("r"));
+    CString strPath = m_pState->GetTipsFilePath();
+    m_pState->m_reader.m_pTipsFile = _tfopen(strPath, _T("r"));
     CString strStoredStamp;
-    if (m_pTipsFile != NULL)
-        ReadFirstTip(strStoredStamp);
+    if (m_pState->m_reader.m_pTipsFile != NULL)
+        m_pState->ReadFirstTip(strStoredStamp);
     else
-        FormatMissingFileText(strPath);
+        m_pState->FormatMissingFileText(strPath);
 
-    m_wndHeader.SetMargins(10, 10);
-    UpdateHeader(!strStoredStamp.IsEmpty());
-    InitTipText();
+    m_pState->m_wndHeader.SetMargins(10, 10);
+    m_pState->UpdateHeader(!strStoredStamp.IsEmpty());
+    m_pState->InitTipText();
     return TRUE;
 }
 
 // Decides the first tip from the stored time stamp and reads it: the welcome tip for a file met
 // for the first time, tip 1 for a changed file, else the tip after the one shown last.
-void CTipDlg::ReadFirstTip(CString& strStoredStamp)
+void CTipDlgState::ReadFirstTip(CString& strStoredStamp)
 {
     CWinApp* pApp = AfxGetApp();
     CString strStamp;
-    BOOL bHaveStamp = GetTimeStampText(m_pTipsFile, strStamp);
-    strStoredStamp = pApp->GetProfileString(PROFILE_SECTION, PROFILE_TIME_STAMP);
+    BOOL bHaveStamp = CTipsFileReader::GetTimeStampText(m_reader.m_pTipsFile, strStamp);
+    strStoredStamp = pApp->GetProfileString(CTipDlg::PROFILE_SECTION, CTipDlg::PROFILE_TIME_STAMP);
     // Without the file's status the stored stamp is kept and the file counts as unchanged, so
     // that the walk through the tips goes on.
     if (bHaveStamp)
-        pApp->WriteProfileString(PROFILE_SECTION, PROFILE_TIME_STAMP, strStamp);
+        pApp->WriteProfileString(CTipDlg::PROFILE_SECTION, CTipDlg::PROFILE_TIME_STAMP, strStamp);
 
     BOOL bAllowWelcome = FALSE;
     if (!strStoredStamp.IsEmpty())
@@ -119,8 +128,8 @@ void CTipDlg::ReadFirstTip(CString& strStoredStamp)
         bAllowWelcome = TRUE;
     }
 
-    m_nTipCount = CountTips();
-    ReadTip(&m_nTipNo, &m_strTipText, bAllowWelcome);
+    m_nTipCount = m_reader.CountTips();
+    m_reader.ReadTip(&m_nTipNo, &m_strTipText, bAllowWelcome);
 }
 
 // The path in szPath, of MAX_PATH bytes: whole when it fits, else its root, "..." and as much of its
@@ -162,7 +171,7 @@ static void ShortenToMaxPath(LPCTSTR lpszPath, LPTSTR szPath)
 
 // The missing-file text: the upper-cased path, shortened to the tip control's width; the
 // navigation buttons are disabled.
-void CTipDlg::FormatMissingFileText(CString strPath)
+void CTipDlgState::FormatMissingFileText(CString strPath)
 {
     CString strFormat;
     strFormat.LoadString(IDS_TIP_FILE_MISSING);
@@ -170,7 +179,7 @@ void CTipDlg::FormatMissingFileText(CString strPath)
     TCHAR szPath[MAX_PATH];
     ShortenToMaxPath(strPath, szPath);
     {
-        CClientDC dc(this);
+        CClientDC dc(&m_dlg);
         CRect rcTip;
         m_wndTipText.GetClientRect(&rcTip);
         ::PathCompactPath(dc.m_hDC, szPath, rcTip.Width() - 4);
@@ -181,13 +190,13 @@ void CTipDlg::FormatMissingFileText(CString strPath)
     CStringW strTextW(strText);
     std::string strUtf8 = Utf16ToUtf8(strTextW, strTextW.GetLength());
     m_strTipText = CStringA(strUtf8.data(), (int)strUtf8.size());
-    m_bUtf8File = TRUE;
+    m_reader.m_bUtf8File = TRUE;
 
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TIP_NEXT), FALSE);
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TIP_PREV), FALSE);
+    ::EnableWindow(::GetDlgItem(m_dlg.m_hWnd, IDC_TIP_NEXT), FALSE);
+    ::EnableWindow(::GetDlgItem(m_dlg.m_hWnd, IDC_TIP_PREV), FALSE);
 }
 
-void CTipDlg::InitTipText()
+void CTipDlgState::InitTipText()
 {
     m_wndTipText.SetMargins(10, 20);
     SetTipFont();
@@ -195,15 +204,15 @@ void CTipDlg::InitTipText()
 }
 
 // The tip control draws in the dialog's font made two pixels (at 96 DPI) taller.
-void CTipDlg::SetTipFont()
+void CTipDlgState::SetTipFont()
 {
     LOGFONT lf;
-    AfxGetWindowLogFont(m_hWnd, &lf);
-    MakeTipFont(lf, AfxGetWindowDpi(m_hWnd));
+    AfxGetWindowLogFont(m_dlg.m_hWnd, &lf);
+    MakeTipFont(lf, AfxGetWindowDpi(m_dlg.m_hWnd));
     m_wndTipText.SetLogFont(&lf);
 }
 
-void CTipDlg::MakeTipFont(LOGFONT& lf, UINT nDpi)
+void CTipDlgState::MakeTipFont(LOGFONT& lf, UINT nDpi)
 {
     int nExtra = AfxScaleForDpi(2, nDpi);
     lf.lfHeight += lf.lfHeight >= 0 ? nExtra : -nExtra;
@@ -211,9 +220,9 @@ void CTipDlg::MakeTipFont(LOGFONT& lf, UINT nDpi)
 
 // The tip read last into the tip control: the text of a Unicode file as Unicode (what is not UTF-8
 // becomes U+FFFD), any other as ANSI text.
-void CTipDlg::ShowTipText()
+void CTipDlgState::ShowTipText()
 {
-    if (!m_bUtf8File)
+    if (!m_reader.m_bUtf8File)
     {
         m_wndTipText.SetWindowText(m_strTipText);
         return;
@@ -222,7 +231,7 @@ void CTipDlg::ShowTipText()
 }
 
 // Screen readers announce the arrows by these names, not by their Wingdings characters.
-void CTipDlg::NameSymbolButtons()
+void CTipDlgState::NameSymbolButtons()
 {
     CString strName;
     strName.LoadString(IDS_TIP_NEXT_NAME);
@@ -233,13 +242,13 @@ void CTipDlg::NameSymbolButtons()
 
 // Tab goes Close, check box, the arrows from left to right, then the tip's links; the first of
 // them, Close, also gets the focus when the dialog opens. Controls the template lacks are skipped.
-void CTipDlg::ArrangeTabOrder()
+void CTipDlgState::ArrangeTabOrder()
 {
     static const int s_aOrder[] = { IDOK, IDC_SHOW_AT_STARTUP, IDC_TIP_PREV, IDC_TIP_NEXT, IDC_TIPSTRING };
     HWND hWndAfter = NULL;
     for (int nID : s_aOrder)
     {
-        HWND hWndItem = ::GetDlgItem(m_hWnd, nID);
+        HWND hWndItem = ::GetDlgItem(m_dlg.m_hWnd, nID);
         if (hWndItem == NULL)
             continue;
         if (hWndAfter != NULL)
@@ -248,7 +257,7 @@ void CTipDlg::ArrangeTabOrder()
     }
 }
 
-void CTipDlg::UpdateHeader(BOOL bDidYouKnow)
+void CTipDlgState::UpdateHeader(BOOL bDidYouKnow)
 {
     CString strTitle;
     strTitle.LoadString(bDidYouKnow ? IDS_TIP_DID_YOU_KNOW : IDS_TIP_WELCOME);
@@ -260,33 +269,33 @@ void CTipDlg::UpdateHeader(BOOL bDidYouKnow)
 
 void CTipDlg::OnNextTip()
 {
-    if (m_nTipNo == 0)
-        UpdateHeader(TRUE);
-    if (++m_nTipNo > m_nTipCount)
-        m_nTipNo = 0;
-    if (ReadTip(&m_nTipNo, &m_strTipText, FALSE))
-        ShowTipText();
+    if (m_pState->m_nTipNo == 0)
+        m_pState->UpdateHeader(TRUE);
+    if (++m_pState->m_nTipNo > m_pState->m_nTipCount)
+        m_pState->m_nTipNo = 0;
+    if (m_pState->m_reader.ReadTip(&m_pState->m_nTipNo, &m_pState->m_strTipText, FALSE))
+        m_pState->ShowTipText();
 }
 
 void CTipDlg::OnPrevTip()
 {
-    if (m_nTipNo == 0)
-        UpdateHeader(TRUE);
-    if (--m_nTipNo <= 0)
-        m_nTipNo = m_nTipCount;
-    if (ReadTip(&m_nTipNo, &m_strTipText, FALSE))
-        ShowTipText();
+    if (m_pState->m_nTipNo == 0)
+        m_pState->UpdateHeader(TRUE);
+    if (--m_pState->m_nTipNo <= 0)
+        m_pState->m_nTipNo = m_pState->m_nTipCount;
+    if (m_pState->m_reader.ReadTip(&m_pState->m_nTipNo, &m_pState->m_strTipText, FALSE))
+        m_pState->ShowTipText();
 }
 
 HBRUSH CTipDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     if (pWnd != NULL && ::IsWindow(pWnd->m_hWnd))
     {
-        if (pWnd->m_hWnd == m_wndTipText.m_hWnd)
+        if (pWnd->m_hWnd == m_pState->m_wndTipText.m_hWnd)
             return (HBRUSH)::GetStockObject(WHITE_BRUSH);
-        if (pWnd->m_hWnd == m_wndHeader.m_hWnd)
+        if (pWnd->m_hWnd == m_pState->m_wndHeader.m_hWnd)
             return (HBRUSH)::GetStockObject(WHITE_BRUSH);
-        if (pWnd->m_hWnd == m_wndSide.m_hWnd)
+        if (pWnd->m_hWnd == m_pState->m_wndSide.m_hWnd)
             return (HBRUSH)::GetStockObject(NULL_BRUSH);
     }
     return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
@@ -295,17 +304,17 @@ HBRUSH CTipDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 void CTipDlg::OnPaint()
 {
     CPaintDC dc(this);
-    DrawSidePanel(&dc);
+    m_pState->DrawSidePanel(&dc);
 }
 
 // The rectangle of a control in client coordinates; FALSE when the template has no such control.
-BOOL CTipDlg::GetItemRectAndHide(int nID, CRect& rect, BOOL bHide)
+BOOL CTipDlgState::GetItemRectAndHide(int nID, CRect& rect, BOOL bHide)
 {
-    HWND hWndItem = ::GetDlgItem(m_hWnd, nID);
+    HWND hWndItem = ::GetDlgItem(m_dlg.m_hWnd, nID);
     if (hWndItem == NULL)
         return FALSE;
     ::GetWindowRect(hWndItem, &rect);
-    ScreenToClient(&rect);
+    m_dlg.ScreenToClient(&rect);
     if (bHide)
         ::ShowWindow(hWndItem, SW_HIDE);
     return TRUE;
@@ -313,7 +322,7 @@ BOOL CTipDlg::GetItemRectAndHide(int nID, CRect& rect, BOOL bHide)
 
 // The side and bulb controls only mark positions: the panel is drawn in their place, with a
 // sunken frame around side, header and tip.
-void CTipDlg::DrawSidePanel(CDC* pDC)
+void CTipDlgState::DrawSidePanel(CDC* pDC)
 {
     CRect rcBulb, rcSide, rcHeader;
     if (!GetItemRectAndHide(IDC_LIGHTBULB, rcBulb, TRUE))
@@ -334,9 +343,9 @@ void CTipDlg::DrawSidePanel(CDC* pDC)
 // The bulb bitmap, loaded anew, with its white background turned into the shadow colour. At 96
 // DPI the bitmap as it is; at any other resolution the master of twice the size (or, in a program
 // whose resources lack it, the small one) scaled to the resolution.
-void CTipDlg::DrawBulb(CDC* pDC, CPoint ptBulb)
+void CTipDlgState::DrawBulb(CDC* pDC, CPoint ptBulb)
 {
-    UINT nDpi = AfxGetWindowDpi(m_hWnd);
+    UINT nDpi = AfxGetWindowDpi(m_dlg.m_hWnd);
     CBitmap bmpBulb;
     BOOL bMaster = nDpi != AFX_DEFAULT_DPI && bmpBulb.LoadBitmap(IDB_TIP_BULB_LARGE);
     if (!bMaster && !bmpBulb.LoadBitmap(IDB_TIP_BULB))
@@ -363,7 +372,7 @@ void CTipDlg::DrawBulb(CDC* pDC, CPoint ptBulb)
 
 // Copies the bulb at its size: pixel for pixel when it has it, else averaged (HALFTONE), which
 // keeps its edges smooth where a plain stretch would drop or double rows.
-void CTipDlg::BlitBulb(CDC* pDC, CPoint ptBulb, CDC* pBulbDC, CSize sizeBulb)
+void CTipDlgState::BlitBulb(CDC* pDC, CPoint ptBulb, CDC* pBulbDC, CSize sizeBulb)
 {
     BITMAP bm;
     ZeroMemory(&bm, sizeof(bm));
@@ -385,7 +394,7 @@ void CTipDlg::BlitBulb(CDC* pDC, CPoint ptBulb, CDC* pBulbDC, CSize sizeBulb)
 void CTipDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos)
 {
     // With tips off the dialog closes at its first position change, before it is ever shown.
-    if (!m_bShowWindow)
+    if (!m_pState->m_bShowWindow)
     {
         lpwndpos->flags &= ~SWP_SHOWWINDOW;
         SendMessage(WM_CLOSE);
@@ -398,22 +407,22 @@ void CTipDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos)
 LRESULT CTipDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam)
 {
     CDialog::OnDpiChanged(wParam, lParam);
-    SetTipFont();
-    m_wndTipText.Invalidate(TRUE);
+    m_pState->SetTipFont();
+    m_pState->m_wndTipText.Invalidate(TRUE);
     Invalidate(TRUE);
     return 0;
 }
 
 void CTipDlg::OnDestroy()
 {
-    if (m_chkShowAtStartup.m_hWnd != NULL)
-        m_bShowAtStartup = m_chkShowAtStartup.GetCheck() == BST_CHECKED;
+    if (m_pState->m_chkShowAtStartup.m_hWnd != NULL)
+        m_bShowAtStartup = m_pState->m_chkShowAtStartup.GetCheck() == BST_CHECKED;
     // The state is stored only for a file that was read; a missing file changes nothing.
-    if (m_pTipsFile != NULL)
+    if (m_pState->m_reader.m_pTipsFile != NULL)
     {
-        fclose(m_pTipsFile);
-        m_pTipsFile = NULL;
-        AfxGetApp()->WriteProfileInt(PROFILE_SECTION, PROFILE_TIP_NO, m_nTipNo);
+        fclose(m_pState->m_reader.m_pTipsFile);
+        m_pState->m_reader.m_pTipsFile = NULL;
+        AfxGetApp()->WriteProfileInt(PROFILE_SECTION, PROFILE_TIP_NO, m_pState->m_nTipNo);
         AfxGetApp()->WriteProfileInt(PROFILE_SECTION, PROFILE_START_UP, m_bShowAtStartup);
     }
     CDialog::OnDestroy();

@@ -1,6 +1,7 @@
 // TipsCheck.cpp: CTipsChecker: a tips file's bytes checked for the encoding the reader chooses,
 // its pieces read as the dialog reads them, and each tip's markup checked by the control's parser
 #include "TipsCheck.h"
+#include "TipDlgState.h"
 #include "TipRes.h"
 #include "Utf8Text.h"
 
@@ -78,7 +79,7 @@ BOOL CTipsChecker::ReadTipControl(LOGFONTW& lfBase, int& nClientHeight)
         return FALSE;
     LOGFONT lf;
     AfxGetWindowLogFont(hDialog, &lf);
-    MakeTipFont(lf, AfxGetWindowDpi(hDialog));
+    CTipDlgState::MakeTipFont(lf, AfxGetWindowDpi(hDialog));
     ZeroMemory(&lfBase, sizeof(lfBase));
     memcpy(&lfBase, &lf, offsetof(LOGFONTW, lfFaceName));
     CStringW strFace(lf.lfFaceName, (int)_tcsnlen(lf.lfFaceName, LF_FACESIZE));

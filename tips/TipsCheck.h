@@ -2,7 +2,7 @@
 // tip dialog's own reader and parsed by the markup control's own parser
 #pragma once
 
-#include "TipDlg.h"
+#include "TipsFileReader.h"
 #include "MarkupCheck.h"
 
 #include <string>
@@ -27,9 +27,8 @@ struct TIPS_RECORD
     std::string strText;
 };
 
-// The dialog's reader is the checker's: like the dialog it needs the program's application object
-// (for its profile); Check opens no window.
-class CTipsChecker : public CTipDlg
+// The dialog's reader is the checker's; Check opens no window.
+class CTipsChecker : public CTipsFileReader
 {
 public:
     CTipsChecker();

@@ -1,6 +1,7 @@
 // TipPicture.cpp: CTipPictureDlg and SaveWindowPicture
 #include "TipPicture.h"
 #include "PngWriter.h"
+#include "TipsFileReader.h"
 
 #include <vector>
 
@@ -24,7 +25,7 @@ void CTipPictureDlg::PrepareProfile(LPCTSTR lpszPath, int nTip)
     FILE* pFile = _tfopen(lpszPath, _T("r"));
     if (pFile != NULL)
     {
-        GetTimeStampText(pFile, strStamp);
+        CTipsFileReader::GetTimeStampText(pFile, strStamp);
         fclose(pFile);
     }
     pApp->WriteProfileString(PROFILE_SECTION, PROFILE_TIME_STAMP, strStamp);

@@ -4,6 +4,7 @@
 #include "resource.h"
 #include "testutil.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <functional>
 

@@ -1,6 +1,6 @@
 // The sample tips file that Pelorin.exe carries as resource 129 of type "TIPS".
 #include "AppTestUtil.h"
-#include "TipDlg.h"
+#include "TipsFileReader.h"
 #include "resource.h"
 #include "testutil.h"
 
@@ -106,7 +106,7 @@ TEST(SampleTips, OpeningsBreaksAndLinkStyles)
 namespace
 {
 // The tip dialog's reader over a stream of our own, without a window.
-class CSampleReader : public CTipDlg
+class CSampleReader : public CTipsFileReader
 {
 public:
     int CountTipsOf(FILE* pFile)

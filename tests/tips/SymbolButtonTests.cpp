@@ -1,5 +1,6 @@
 // CSymbolButton: the glyph font it owns and the one-character caption.
 #include "TipTestSupport.h"
+#include "SymbolButtonState.h"
 #include "DpiTestUtil.h"
 #include <gtest/gtest.h>
 
@@ -8,10 +9,10 @@ namespace
 class CSymbolButtonProbe : public CSymbolButton
 {
 public:
-    const LOGFONT& LogFont() const { return m_lf; }
-    LOGFONT& LogFontToChange() { return m_lf; }
-    UINT Symbol() const { return m_nSymbol; }
-    HFONT OwnedFont() const { return (HFONT)m_font.m_hObject; }
+    const LOGFONT& LogFont() const { return CSymbolButtonState::Of(*this).m_lf; }
+    LOGFONT& LogFontToChange() { return CSymbolButtonState::Of(*this).m_lf; }
+    UINT Symbol() const { return CSymbolButtonState::Of(*this).m_nSymbol; }
+    HFONT OwnedFont() const { return (HFONT)CSymbolButtonState::Of(*this).m_font.m_hObject; }
 };
 
 // A push button on a hidden parent, attached to a CSymbolButton as a dialog's data exchange does.

@@ -3,14 +3,16 @@
 
 #include "testutil.h"
 #include "TipDlg.h"
+#include "TipDlgState.h"
+#include "TipsFileReader.h"
 #include "TipRes.h"
 #include "MarkupControl.h"
 
 #include <functional>
 #include <string>
 
-// The reader operations of CTipDlg over a file written into the test folder.
-class CTipReader : public CTipDlg
+// The dialog's tips file reader over a file written into the test folder.
+class CTipReader : public CTipsFileReader
 {
 public:
     // Writes bytes to a file of the test folder and opens it as the dialog would ("r").
@@ -19,10 +21,6 @@ public:
     CTipReader();
     virtual ~CTipReader();
 
-    using CTipDlg::ReadTipLine;
-    using CTipDlg::CountTips;
-    using CTipDlg::ReadTip;
-    using CTipDlg::GetTimeStampText;
     FILE* File() const { return m_pTipsFile; }
     BOOL IsUtf8() const { return m_bUtf8File; }
 
@@ -84,10 +82,10 @@ public:
     void Click(int nID);
     CStringA ItemText(int nID) const;
     HWND Item(int nID) const { return ::GetDlgItem(m_hWnd, nID); }
-    int TipNo() const { return m_nTipNo; }
-    int TipCount() const { return m_nTipCount; }
-    BOOL ShowWindowFlag() const { return m_bShowWindow; }
-    CMarkupStatic& TipControl() { return m_wndTipText; }
+    int TipNo() const { return CTipDlgState::Of(*this).m_nTipNo; }
+    int TipCount() const { return CTipDlgState::Of(*this).m_nTipCount; }
+    BOOL ShowWindowFlag() const { return CTipDlgState::Of(*this).m_bShowWindow; }
+    CMarkupStatic& TipControl() { return CTipDlgState::Of(*this).m_wndTipText; }
     // Repaints the dialog with all its children and waits for the screen.
     void Repaint();
 

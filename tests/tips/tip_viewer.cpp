@@ -5,6 +5,7 @@
 // HKEY_CURRENT_USER\Software\PelorinTests\tip_viewer, removed again at the end.
 #include "afxwin.h"
 #include "TipDlg.h"
+#include "TipsFileReader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,7 @@ public:
 CViewerApp theApp;
 
 // The dialog's time stamp text of the file, as the dialog takes it.
-class CStampReader : public CTipDlg
+class CStampReader : public CTipsFileReader
 {
 public:
     static CString Stamp(LPCSTR lpszPath)

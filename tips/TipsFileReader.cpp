@@ -1,10 +1,10 @@
-// The tips file reader of CTipDlg: locating the file, its time stamp text, and reading records.
+// CTipsFileReader: a tips file's time stamp text, and reading its records.
 // A record is a line that does not begin with ';', LF, space or tab; record 0 is the welcome tip.
 // A file with a byte-order mark (UTF-8, UTF-16 LE or BE) holds Unicode text, one without a mark
 // UTF-8 when it is valid UTF-8 with a byte above 0x7F, else ANSI text (TipsEncoding.cpp); the mark
 // does not belong to the first line. UTF-16 is read as UTF-8. In every kind of file a read cut by the
 // length limit never ends inside a character.
-#include "TipDlg.h"
+#include "TipsFileReader.h"
 #include "Utf8Text.h"
 
 #include <sys/stat.h>
@@ -12,18 +12,20 @@
 #include <fcntl.h>
 #include <io.h>
 
-// The executable's folder without a trailing backslash, a backslash and the tips file's name.
-CString CTipDlg::GetTipsFilePath() const
+CTipsFileReader::CTipsFileReader()
+    : m_pTipsFile(NULL), m_bUtf8File(FALSE), m_nFileEncoding(TIPS_ANSI), m_bUnitPutBack(FALSE), m_wchPutBack(0)
 {
-    CString strPath = AfxGetExecutableFolder();
-    strPath += '\\';
-    strPath += m_strTipsFileName.IsEmpty() ? CString(_T("Tips.txt")) : m_strTipsFileName;
-    return strPath;
+}
+
+CTipsFileReader::~CTipsFileReader()
+{
+    if (m_pTipsFile != NULL)
+        fclose(m_pTipsFile);
 }
 
 // The last-modification time of the open file as ctime writes it, without the trailing newline.
 // FALSE when the file's status cannot be taken or the time cannot be written.
-BOOL CTipDlg::GetTimeStampText(FILE* pFile, CString& strStamp)
+BOOL CTipsFileReader::GetTimeStampText(FILE* pFile, CString& strStamp)
 {
     struct _stat status;
     if (pFile == NULL || _fstat(_fileno(pFile), &status) != 0)
@@ -36,7 +38,7 @@ BOOL CTipDlg::GetTimeStampText(FILE* pFile, CString& strStamp)
     return TRUE;
 }
 
-BOOL CTipDlg::IsSkippedPiece(char chFirst)
+BOOL CTipsFileReader::IsSkippedPiece(char chFirst)
 {
     return chFirst == ';' || chFirst == '\n' || chFirst == ' ' || chFirst == '\t';
 }
@@ -48,7 +50,7 @@ static BOOL IsUtf16(TIPS_ENCODING nEncoding)
 
 // To the start of the text, past the byte-order mark when the file begins with one; the encoding
 // is chosen anew. UTF-16 is read as bytes: a text-mode stream would end the file at a 0x1A byte.
-void CTipDlg::RewindTipsFile()
+void CTipsFileReader::RewindTipsFile()
 {
     TIPS_ENCODING nBefore = m_nFileEncoding;
     m_strCarry.Empty();
@@ -68,7 +70,7 @@ void CTipDlg::RewindTipsFile()
 
 // The next UTF-16 unit of the file in its byte order (the one put back first); FALSE at the end.
 // An odd last byte is U+FFFD.
-BOOL CTipDlg::ReadUtf16Unit(WCHAR& wch)
+BOOL CTipsFileReader::ReadUtf16Unit(WCHAR& wch)
 {
     if (m_bUnitPutBack)
     {
@@ -90,7 +92,7 @@ BOOL CTipDlg::ReadUtf16Unit(WCHAR& wch)
 // Reads UTF-16 text as UTF-8 into psz, up to and including the next line feed (CR LF becomes LF,
 // as a text-mode stream reads it) or until the next character would take more than nRoom bytes:
 // that character becomes the carried start of the next read. FALSE when nothing was left to read.
-BOOL CTipDlg::ReadUtf16Piece(LPSTR psz, int nRoom)
+BOOL CTipsFileReader::ReadUtf16Piece(LPSTR psz, int nRoom)
 {
     std::string strPiece;
     WCHAR wch;
@@ -139,7 +141,7 @@ BOOL CTipDlg::ReadUtf16Piece(LPSTR psz, int nRoom)
 
 // A read that filled the buffer and ends inside a character (UTF-8, or a DBCS lead byte of the
 // ANSI code page) gives the start of that character to the next read, which begins with it.
-void CTipDlg::CarryIncompleteCharacter(LPSTR pszBuffer, int nBufferSize)
+void CTipsFileReader::CarryIncompleteCharacter(LPSTR pszBuffer, int nBufferSize)
 {
     int nLength = lstrlenA(pszBuffer);
     if (nLength < nBufferSize - 2 || pszBuffer[nLength - 1] == '\n')
@@ -155,7 +157,7 @@ void CTipDlg::CarryIncompleteCharacter(LPSTR pszBuffer, int nBufferSize)
 // text up to and including the line feed, or as much of it as the limit lets in (a line longer
 // than that is read in several pieces). NULL at the end of the file (or on a read error). A read
 // holds at most nBufferSize - 2 bytes of text, the carried start of a character included.
-LPSTR CTipDlg::ReadTipPiece(LPSTR pszBuffer, int nBufferSize)
+LPSTR CTipsFileReader::ReadTipPiece(LPSTR pszBuffer, int nBufferSize)
 {
     if (m_pTipsFile == NULL || nBufferSize < 2)
         return NULL;
@@ -179,7 +181,7 @@ LPSTR CTipDlg::ReadTipPiece(LPSTR pszBuffer, int nBufferSize)
 
 // Reads the next record into pszBuffer; NULL at the end of the file (or on a read error).
 // Skipped pieces are read into the same buffer.
-LPSTR CTipDlg::ReadTipLine(LPSTR pszBuffer, int nBufferSize)
+LPSTR CTipsFileReader::ReadTipLine(LPSTR pszBuffer, int nBufferSize)
 {
     while (ReadTipPiece(pszBuffer, nBufferSize) != NULL)
     {
@@ -190,7 +192,7 @@ LPSTR CTipDlg::ReadTipLine(LPSTR pszBuffer, int nBufferSize)
 }
 
 // The number of tips: the records less the welcome tip. Leaves the stream at its end.
-int CTipDlg::CountTips()
+int CTipsFileReader::CountTips()
 {
     if (m_pTipsFile == NULL)
         return 0;
@@ -208,7 +210,7 @@ int CTipDlg::CountTips()
 // Reads tip *pnTipNo into *pstrTip. A number past the last tip wraps to tip 1; without
 // bAllowWelcome a number of 0 or less means tip 1. *pnTipNo receives the number read.
 // TRUE when the text is not empty.
-BOOL CTipDlg::ReadTip(int* pnTipNo, CStringA* pstrTip, BOOL bAllowWelcome)
+BOOL CTipsFileReader::ReadTip(int* pnTipNo, CStringA* pstrTip, BOOL bAllowWelcome)
 {
     if (!bAllowWelcome && *pnTipNo <= 0)
         *pnTipNo = 1;

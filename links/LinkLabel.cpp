@@ -28,7 +28,18 @@ BEGIN_MESSAGE_MAP(CLinkLabel, CStatic)
     ON_MESSAGE(WM_UPDATEUISTATE, OnFocusChange)
 END_MESSAGE_MAP()
 
-CLinkLabel::CLinkLabel() : m_pState(new CLinkLabelState(*this))
+CLinkLabel::CLinkLabel()
+    : m_crLink(RGB(0, 0, 238)),
+      m_crVisited(RGB(85, 26, 139)),
+      m_crHover(RGB(255, 0, 0)),
+      m_crBackground((COLORREF)-1),
+      m_bAdjustToFit(TRUE),
+      m_nTimerID(100),
+      m_bGotoURL(TRUE),
+      m_bNotifyParent(FALSE),
+      m_bToolTip(TRUE),
+      m_bNewWindow(FALSE),
+      m_pState(new CLinkLabelState(*this))
 {
 }
 
@@ -39,21 +50,11 @@ CLinkLabel::~CLinkLabel()
 
 CLinkLabelState::CLinkLabelState(CLinkLabel& label)
     : m_label(label),
-      m_crLink(RGB(0, 0, 238)),
-      m_crVisited(RGB(85, 26, 139)),
-      m_crHover(RGB(255, 0, 0)),
-      m_crBackground((COLORREF)-1),
       m_bOverControl(FALSE),
       m_bVisited(FALSE),
       m_nUnderline(-1),
-      m_bAdjustToFit(TRUE),
       m_bUnicodeURL(FALSE),
       m_hLinkCursor(NULL),
-      m_nTimerID(100),
-      m_bGotoURL(TRUE),
-      m_bNotifyParent(FALSE),
-      m_bToolTip(TRUE),
-      m_bNewWindow(FALSE),
       m_pAccessible(NULL)
 {
 }
@@ -68,8 +69,6 @@ CLinkLabelState::~CLinkLabelState()
         m_hLinkCursor = NULL;
     }
     m_fontUnderline.DeleteObject();
-    if (m_brBackground.GetSafeHandle() != NULL)
-        m_brBackground.DeleteObject();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -90,7 +89,7 @@ void CLinkLabel::PreSubclassWindow()
     m_pState->LoadLinkCursor();
     SetUnderline(-1);
 
-    if (m_pState->m_bToolTip)
+    if (m_bToolTip)
     {
         CRect rect;
         GetClientRect(rect);
@@ -143,7 +142,7 @@ LRESULT CLinkLabel::OnDpiChangedAfterParent(WPARAM /*wParam*/, LPARAM /*lParam*/
 
 BOOL CLinkLabel::DestroyWindow()
 {
-    KillTimer(m_pState->m_nTimerID);
+    KillTimer(m_nTimerID);
     return CStatic::DestroyWindow();
 }
 
@@ -253,7 +252,7 @@ void CLinkLabel::SetLabelTextW(LPCWSTR lpszText)
 
 void CLinkLabelState::FitWindowToText()
 {
-    if (!::IsWindow(m_label.m_hWnd) || !m_bAdjustToFit)
+    if (!::IsWindow(m_label.m_hWnd) || !m_label.m_bAdjustToFit)
         return;
 
     CRect rcWnd, rcClient;
@@ -323,7 +322,7 @@ void CLinkLabelState::ReportOpenError(int /*nError*/)
 
 void CLinkLabelState::NotifyParent()
 {
-    if (!m_bNotifyParent)
+    if (!m_label.m_bNotifyParent)
         return;
     CWnd* pParent = m_label.GetParent();
     if (pParent != NULL && ::IsWindow(pParent->m_hWnd))
@@ -350,9 +349,9 @@ void CLinkLabel::OnClicked()
     CString strURL = m_pState->m_strURL;
     std::wstring strURLW = m_pState->m_strURLW;
     int nResult = 33;
-    if (m_pState->m_bGotoURL)
-        nResult = m_pState->m_bUnicodeURL ? GotoURLW(strURLW.c_str(), SW_SHOW, m_pState->m_bNewWindow)
-                                          : GotoURL(strURL, SW_SHOW, m_pState->m_bNewWindow);
+    if (m_bGotoURL)
+        nResult = m_pState->m_bUnicodeURL ? GotoURLW(strURLW.c_str(), SW_SHOW, m_bNewWindow)
+                                          : GotoURL(strURL, SW_SHOW, m_bNewWindow);
     m_pState->m_bVisited = nResult > 32;
     if (m_pState->m_bVisited)
         SetVisited(TRUE);
@@ -370,17 +369,17 @@ void CLinkLabel::OnClicked()
 HBRUSH CLinkLabel::CtlColor(CDC* pDC, UINT /*nCtlColor*/)
 {
     if (m_pState->m_bOverControl)
-        pDC->SetTextColor(m_pState->m_crHover);
+        pDC->SetTextColor(m_crHover);
     else if (m_pState->m_bVisited)
-        pDC->SetTextColor(m_pState->m_crVisited);
+        pDC->SetTextColor(m_crVisited);
     else
-        pDC->SetTextColor(m_pState->m_crLink);
+        pDC->SetTextColor(m_crLink);
     pDC->SetBkMode(TRANSPARENT);
 
-    if (m_pState->m_brBackground.GetSafeHandle() != NULL)
+    if (m_brBackground.GetSafeHandle() != NULL)
     {
-        pDC->SetBkColor(m_pState->m_crBackground);
-        return m_pState->m_brBackground;
+        pDC->SetBkColor(m_crBackground);
+        return m_brBackground;
     }
     // The static control then paints no background over what OnEraseBkgnd drew.
     return (HBRUSH)::GetStockObject(NULL_BRUSH);
@@ -392,7 +391,7 @@ BOOL CLinkLabel::OnEraseBkgnd(CDC* pDC)
         return TRUE;
     CRect rect;
     GetClientRect(rect);
-    COLORREF crBackground = m_pState->m_crBackground;
+    COLORREF crBackground = m_crBackground;
     pDC->FillSolidRect(rect, crBackground == (COLORREF)-1 ? ::GetSysColor(COLOR_BTNFACE) : crBackground);
     return TRUE;
 }
@@ -413,7 +412,7 @@ void CLinkLabel::OnMouseMove(UINT /*nFlags*/, CPoint /*point*/)
         if (m_pState->m_nUnderline == -1)
             SetFont(&m_pState->m_fontUnderline, TRUE);
         Invalidate(TRUE);
-        SetTimer(m_pState->m_nTimerID, HOVER_POLL_MS, NULL);
+        SetTimer(m_nTimerID, HOVER_POLL_MS, NULL);
     }
     Default();
 }
@@ -432,7 +431,7 @@ void CLinkLabel::OnTimer(UINT_PTR /*nIDEvent*/)
     if (!rect.PtInRect(point))
     {
         m_pState->m_bOverControl = FALSE;
-        KillTimer(m_pState->m_nTimerID);
+        KillTimer(m_nTimerID);
         if (m_pState->m_nUnderline != 1)
             SetFont(&m_pState->m_fontStandard, TRUE);
         rect.bottom += 10;

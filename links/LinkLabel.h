@@ -41,6 +41,20 @@ public:
     BOOL IsVisited() const;
 
 protected:
+    // Settings: a class derived from the label may change them in its constructor; the label
+    // itself changes none of them.
+    COLORREF m_crLink;          // text colour of a link not yet visited
+    COLORREF m_crVisited;       // of a visited link
+    COLORREF m_crHover;         // while the cursor is over the label
+    COLORREF m_crBackground;    // (COLORREF)-1: the system's button face colour at each erase
+    CBrush m_brBackground;      // optional brush that CtlColor returns, with m_crBackground behind the text
+    BOOL m_bAdjustToFit;        // the window is fitted to its text
+    UINT m_nTimerID;            // id of the hover-poll timer
+    BOOL m_bGotoURL;            // FALSE: a click counts as a success without opening anything
+    BOOL m_bNotifyParent;       // a click sends WM_VESKARO_CLICKED to the parent
+    BOOL m_bToolTip;            // a tooltip shows the URL
+    BOOL m_bNewWindow;          // the URL opens in a new window
+
     virtual void PreSubclassWindow() override;
 
     afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);

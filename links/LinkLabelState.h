@@ -9,6 +9,7 @@
 
 class CAccessibleControl;
 
+// The label's running state; its settings are CLinkLabel's own protected members.
 class CLinkLabelState
 {
 public:
@@ -21,15 +22,9 @@ public:
     static CLinkLabelState& Of(CLinkLabel& label) { return *label.m_pState; }
 
     CLinkLabel& m_label;        // the label this is the state of
-    COLORREF m_crLink;
-    COLORREF m_crVisited;
-    COLORREF m_crHover;
-    COLORREF m_crBackground;    // (COLORREF)-1: the system's button face colour at each erase
-    CBrush m_brBackground;      // optional brush that CtlColor returns
     BOOL m_bOverControl;
     BOOL m_bVisited;
     int m_nUnderline;
-    BOOL m_bAdjustToFit;
     CString m_strURL;           // the URL; in an ANSI build in the ANSI code page when it was set as Unicode
     std::wstring m_strURLW;     // the URL as set, when m_bUnicodeURL
     BOOL m_bUnicodeURL;
@@ -37,11 +32,6 @@ public:
     CFont m_fontStandard;
     HCURSOR m_hLinkCursor;      // owned by the label
     CToolTipCtrl m_wndToolTip;
-    UINT m_nTimerID;
-    BOOL m_bGotoURL;            // FALSE: a click counts as a success without opening anything
-    BOOL m_bNotifyParent;
-    BOOL m_bToolTip;
-    BOOL m_bNewWindow;
     COwnClick m_click;          // the label's own button press, told to the parent first
     CAccessibleControl* m_pAccessible;  // made at the first WM_GETOBJECT; disconnected at WM_DESTROY
 

@@ -6,17 +6,17 @@
 
 namespace {
 
-// The label's settings and handlers, open to the tests through its state; at WM_DESTROY it notes
+// The label's settings, and its state behind them, open to the tests; at WM_DESTROY it notes
 // whether its poll timer was still running.
 class CLabelProbe : public CLinkLabel
 {
 public:
     CLinkLabelState& m_state = CLinkLabelState::Of(*this);
-    COLORREF& m_crLink = m_state.m_crLink;
-    COLORREF& m_crVisited = m_state.m_crVisited;
-    COLORREF& m_crHover = m_state.m_crHover;
-    COLORREF& m_crBackground = m_state.m_crBackground;
-    CBrush& m_brBackground = m_state.m_brBackground;
+    using CLinkLabel::m_crLink;
+    using CLinkLabel::m_crVisited;
+    using CLinkLabel::m_crHover;
+    using CLinkLabel::m_crBackground;
+    using CLinkLabel::m_brBackground;
     BOOL& m_bOverControl = m_state.m_bOverControl;
     BOOL& m_bVisited = m_state.m_bVisited;
     int& m_nUnderline = m_state.m_nUnderline;
@@ -25,9 +25,9 @@ public:
     CFont& m_fontStandard = m_state.m_fontStandard;
     HCURSOR& m_hLinkCursor = m_state.m_hLinkCursor;
     CToolTipCtrl& m_wndToolTip = m_state.m_wndToolTip;
-    UINT& m_nTimerID = m_state.m_nTimerID;
-    BOOL& m_bGotoURL = m_state.m_bGotoURL;
-    BOOL& m_bNotifyParent = m_state.m_bNotifyParent;
+    using CLinkLabel::m_nTimerID;
+    using CLinkLabel::m_bGotoURL;
+    using CLinkLabel::m_bNotifyParent;
 
     int m_nTimerAliveAtDestroy = -1;
 

@@ -17,6 +17,8 @@ class CMarkupControl
 public:
     explicit CMarkupControl(CMarkupStatic& wnd);
     ~CMarkupControl();
+    CMarkupControl(const CMarkupControl&) = delete;
+    CMarkupControl& operator=(const CMarkupControl&) = delete;
     static CMarkupControl& Of(CMarkupStatic& wnd) { return *wnd.m_pControl; }
     static const CMarkupControl& Of(const CMarkupStatic& wnd) { return *wnd.m_pControl; }
 

@@ -282,7 +282,7 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
             nWidth = Extent(run.nStyle, bPlain, nLineStart, nWordEnd - nLineStart, measure, nRunEnd);
             // A word that goes on in the runs after this one fits only with its rest.
             BOOL bContinues = nWordEnd == nRunEnd && !(flags[nRunEnd - 1] & UNIT_BREAK);
-            bTooWide = (long long)nWidth + (bContinues ? ContinuationWidth(run) : 0) >= nAvail;
+            bTooWide = (long long)nWidth + (bContinues ? ContinuationWidth(run, nAvail - nWidth) : 0) >= nAvail;
         }
         BOOL bLineEmpty = e == nLineStart;
         BOOL bSpaces = std::all_of(units.begin() + e, units.begin() + nWordEnd, [](WCHAR ch) { return ch == L' '; });
@@ -319,8 +319,10 @@ CMarkupLayout::LINE_FIT CMarkupLayout::FitLine(const MARKUP_RUN& run, int nLineS
 }
 
 // The width of the rest of the word that the run's last word begins: the units of the runs after
-// it up to and with the next one after which a line may break.
-long long CMarkupLayout::ContinuationWidth(const MARKUP_RUN& run)
+// it up to and with the next one after which a line may break. Measured only until it reaches
+// nLimit: a word that goes on over thousands of runs (a tag around every letter) is too wide
+// once its first runs are, and measuring all of them for every run made the layout quadratic.
+long long CMarkupLayout::ContinuationWidth(const MARKUP_RUN& run, long long nLimit)
 {
     const std::vector<MARKUP_RUN>& aRuns = m_pDoc->m_aRuns;
     const std::vector<BYTE>& flags = m_pDoc->m_abFlags;
@@ -336,7 +338,7 @@ long long CMarkupLayout::ContinuationWidth(const MARKUP_RUN& run)
         BOOL bBreak = nEnd < next.nStart + next.nUnits;
         if (nEnd > next.nStart)
             nWidth += MeasureUnits(next.nStyle, FALSE, next.nStart, nEnd - next.nStart);
-        if (bBreak || next.bTrailing)
+        if (bBreak || next.bTrailing || nWidth >= nLimit)
             break;
     }
     return nWidth;

@@ -133,7 +133,7 @@ private:
         LONG nShapedWidth = 0, nPreviousWidth = 0;
     };
     LONG Extent(int nStyle, BOOL bPlain, int nStart, int nLength, LINE_MEASURE& measure, int nLimit);
-    long long ContinuationWidth(const MARKUP_RUN& run);
+    long long ContinuationWidth(const MARKUP_RUN& run, long long nLimit);
     int FitClusters(const MARKUP_RUN& run, int nLineStart, int nWordEnd, long long nAvail, LINE_MEASURE& measure,
                     LONG& nWidth);
     void AddPiece(const MARKUP_RUN& run, int nStart, int nEnd, long long x, BOOL bXKnown, LONG nWidth, BOOL bPlain);

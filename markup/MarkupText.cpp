@@ -38,15 +38,19 @@ BOOL IsAnsiCharacter(WCHAR ch)
 }
 
 // Marks the units of every URL: a word (between spaces) that holds "://" or begins with "www.".
+// The next "://" is looked for again only once the words have passed it: a text of many words
+// and no URL is scanned once, not once per word.
 void FindUrls(const std::wstring& text, std::vector<BYTE>& abUrl)
 {
     abUrl.assign(text.size(), 0);
+    std::wstring::size_type nScheme = text.find(L"://");
     for (size_t nStart = 0; nStart < text.size();)
     {
         size_t nEnd = nStart;
         while (nEnd < text.size() && text[nEnd] != L' ' && text[nEnd] != L'\n' && text[nEnd] != 0x00A0)
             nEnd++;
-        std::wstring::size_type nScheme = text.find(L"://", nStart);
+        if (nScheme != std::wstring::npos && nScheme < nStart)
+            nScheme = text.find(L"://", nStart);
         BOOL bUrl = (nScheme != std::wstring::npos && nScheme < nEnd) || text.compare(nStart, 4, L"www.") == 0;
         for (size_t i = nStart; bUrl && i < nEnd; i++)
             abUrl[i] = 1;

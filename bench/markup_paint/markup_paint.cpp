@@ -401,6 +401,7 @@ int main(int argc, char** argv)
     bool bOnlyNew = HasSwitch(argc, argv, "--only-new");
     bool bOnlyTable = HasSwitch(argc, argv, "--table");
     bool bOnlyScripts = HasSwitch(argc, argv, "--scripts");
+    bool bOnlyLarge = HasSwitch(argc, argv, "--large");
     if (bProfile && !CPaintProfile::Install())
         return 1;
     LPCTSTR lpszRichEdit = "RICHEDIT50W";
@@ -460,6 +461,8 @@ int main(int argc, char** argv)
     double dMarkupB = 0;
     for (const CASE& c : cases)
     {
+        if (bOnlyLarge)
+            break;
         CMarkupProbe ctl;
         CreateMarkup(ctl, wnd.m_hWnd, hFont, c.markup, c.bUnicode);
         std::vector<HWND> windows = { ctl.m_hWnd, CreateStatic(wnd.m_hWnd, hFont, StripTags(c.markup), c.bUnicode) };
@@ -550,6 +553,13 @@ int main(int argc, char** argv)
         printf("%-22s %10.1f %10.1f %10.1f %10.1f %6s %6s %6.2f %6.2f\n", c.pszName, aMs[0], aFirstMs[0], aMs[1],
                aFirstMs[1], aMs[1] < 500 ? "met" : "MISSED", aFirstMs[1] < 500 ? "met" : "MISSED", aMs[1] / aMs[0],
                aFirstMs[1] / aFirstMs[0]);
+    }
+
+    if (bOnlyLarge)
+    {
+        ::DeleteObject(hFont);
+        wnd.DestroyWindow();
+        return 0;
     }
 
     int nLinks = 0;

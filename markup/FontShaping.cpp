@@ -18,6 +18,29 @@ BOOL IsJoiningScript(WCHAR ch)
     return (ch >= 0x0620 && ch <= 0x06FF) || (ch >= 0x0710 && ch <= 0x077F) ||
            (ch >= 0x07CA && ch <= 0x07FA) || (ch >= 0x0860 && ch <= 0x08FF) || (ch >= 0x1800 && ch <= 0x18AF);
 }
+
+// The platform's shaper takes time in the square of an item's length (a word of 150,000 Arabic
+// letters: 8 s): a longer item, which only a hostile text has, is shaped in pieces of at most
+// this many units.
+const int MAX_SHAPED_UNITS = 1000;
+
+// Where a piece of the item from nFirst to nEnd ends: at most MAX_SHAPED_UNITS on, never inside a
+// surrogate pair nor before a mark that goes with the letter before it.
+int PieceEnd(const std::wstring& text, int nFirst, int nEnd)
+{
+    if (nEnd - nFirst <= MAX_SHAPED_UNITS)
+        return nEnd;
+    int nCut = nFirst + MAX_SHAPED_UNITS;
+    while (nCut > nFirst + 1)
+    {
+        WORD wType = 0;
+        if (!IS_LOW_SURROGATE(text[nCut]) &&
+            !(::GetStringTypeW(CT_CTYPE3, &text[nCut], 1, &wType) && (wType & C3_NONSPACING) != 0))
+            break;
+        nCut--;
+    }
+    return nCut;
+}
 }  // namespace
 
 SHAPE_CONTEXT MakeShapeContext(const std::wstring& units, int nStart, int nLength, BYTE nLevel)
@@ -297,13 +320,21 @@ void CFontFallback::Shape(HDC hDC, const WCHAR* psz, int n, const SHAPE_CONTEXT&
     {
         int nStart = aScriptItems[i].iCharPos;
         int nEnd = aScriptItems[i + 1].iCharPos;
-        SHAPE_RANGE range = { text.data() + nStart, nEnd - nStart, 0, 0 };
-        range.nBefore = nStart == 0 && context.chBefore != 0;
-        range.nAfter = nEnd == nText && context.chAfter != 0;
-        if (range.nBefore + range.nAfter >= range.nLength)
-            continue;  // a context letter the itemizer put apart
-        aItems.emplace_back();
-        ShapeInFont(hDC, range, aScriptItems[i].a, aItems.back());
+        // A piece inside a long item has the letters on either side as its context, as a text has.
+        for (int nFirst = nStart; nFirst < nEnd;)
+        {
+            int nLast = PieceEnd(text, nFirst, nEnd);
+            int nFrom = nFirst > nStart ? nFirst - 1 : nStart;
+            int nTo = nLast < nEnd ? nLast + 1 : nEnd;
+            SHAPE_RANGE range = { text.data() + nFrom, nTo - nFrom, 0, 0 };
+            range.nBefore = nFirst > nStart || (nStart == 0 && context.chBefore != 0);
+            range.nAfter = nLast < nEnd || (nEnd == nText && context.chAfter != 0);
+            nFirst = nLast;
+            if (range.nBefore + range.nAfter >= range.nLength)
+                continue;  // a context letter the itemizer put apart
+            aItems.emplace_back();
+            ShapeInFont(hDC, range, aScriptItems[i].a, aItems.back());
+        }
     }
     ToVisualOrder(aItems);
 }

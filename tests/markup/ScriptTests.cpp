@@ -364,6 +364,30 @@ TEST(ScriptShaping, WordsAreDrawnAsTheirWholeShapedGlyphs)
     EXPECT_TRUE(Contains(bold, { wholeBold[2] })) << "the bold letter in its middle form";
 }
 
+// A word of thousands of letters, which the control shapes in pieces (the platform's shaper takes
+// time in the square of the length), is drawn as the glyphs of the whole word: every letter at a
+// cut keeps the form its neighbours give it.
+TEST(ScriptShaping, AVeryLongWordIsDrawnAsItsWholeShapedGlyphs)
+{
+    CMarkupHost host(CONTROL_CX, 120, 0, "DejaVu Sans", FONT_HEIGHT);
+    std::wstring word;
+    for (int i = 0; i < 700; i++)
+        word += L"\u0645\u0643\u062A\u0628";  // 2,800 letters that all join
+    host.m_ctl.SetWindowTextW(word.c_str());
+    CDrawing drawing = RecordPaint(host.m_ctl);
+    std::vector<CDrawnText> texts = drawing.texts;
+    std::sort(texts.begin(), texts.end(), [](const CDrawnText& a, const CDrawnText& b) { return a.x < b.x; });
+    std::wstring drawn;
+    for (const CDrawnText& t : texts)
+    {
+        ASSERT_TRUE(t.fuOptions & ETO_GLYPH_INDEX);
+        drawn += t.wtext;
+    }
+    std::vector<WORD> whole = ShapeWord((HFONT)host.m_font.m_hObject, word);
+    ASSERT_EQ(whole.size(), word.size());
+    EXPECT_EQ(drawn, std::wstring(whole.begin(), whole.end()));
+}
+
 // A link inside right-to-left text is where it is drawn: its rectangle holds its blue ink, and a
 // click on the ink finds it (the keyboard's focus rectangle and a screen reader read the same).
 TEST(ScriptShaping, ALinkInArabicTextIsWhereItIsDrawn)

@@ -391,6 +391,24 @@ BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam)
 }
 }  // namespace
 
+int RunCommand(const CStringA& strCommand, DWORD dwTimeout)
+{
+    CStringA strLine = strCommand;
+    STARTUPINFOA si;
+    ZeroMemory(&si, sizeof(si));
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi;
+    if (!::CreateProcessA(NULL, strLine.GetBuffer(0), NULL, NULL, FALSE, CREATE_NO_WINDOW, NULL, NULL, &si, &pi))
+        return -1;
+    if (::WaitForSingleObject(pi.hProcess, dwTimeout) == WAIT_TIMEOUT)
+        ::TerminateProcess(pi.hProcess, 99);
+    DWORD dwExit = 0;
+    ::GetExitCodeProcess(pi.hProcess, &dwExit);
+    ::CloseHandle(pi.hProcess);
+    ::CloseHandle(pi.hThread);
+    return (int)dwExit;
+}
+
 HWND FindProcessWindow(DWORD dwProcessId, LPCSTR lpszCaption, BOOL bVisible)
 {
     FindData data = { dwProcessId, lpszCaption, bVisible, NULL };

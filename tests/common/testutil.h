@@ -157,6 +157,10 @@ struct CPlainParent
     static int Count(UINT message, UINT nCode = 0);
 };
 
+// Runs a command line without a window and waits for it (ended as failed, with 99, after
+// dwTimeout ms); its exit code, -1 when it could not start.
+int RunCommand(const CStringA& strCommand, DWORD dwTimeout);
+
 // The first top-level window of the process with exactly this caption (visible ones only when
 // bVisible), or NULL.
 HWND FindProcessWindow(DWORD dwProcessId, LPCSTR lpszCaption, BOOL bVisible);

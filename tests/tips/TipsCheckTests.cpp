@@ -307,19 +307,9 @@ int RunCheckTips(const CStringA& strArguments, std::string& strOutput)
 {
     CStringA strOut = TestFolder().File("check-output.txt");
     CStringA strCommand = "cmd /c \"\"" + BuildPath(CHECK_TIPS_EXE) + "\" " + strArguments + " > \"" + strOut + "\"\"";
-    STARTUPINFOA si;
-    ZeroMemory(&si, sizeof(si));
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi;
-    if (!::CreateProcessA(NULL, strCommand.GetBuffer(0), NULL, NULL, FALSE, CREATE_NO_WINDOW, NULL, NULL, &si, &pi))
-        return -1;
-    ::WaitForSingleObject(pi.hProcess, 60000);
-    DWORD dwExit = 0;
-    ::GetExitCodeProcess(pi.hProcess, &dwExit);
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(pi.hThread);
+    int nExit = RunCommand(strCommand, 60000);
     strOutput = FileBytes(strOut);
-    return (int)dwExit;
+    return nExit;
 }
 }  // namespace
 

@@ -105,19 +105,7 @@ int RunPreview(const CStringA& strArguments, BOOL bShell = FALSE)
     CStringA strCommand = "\"" + BuildPath(PREVIEW_TIPS_EXE) + "\" " + strArguments;
     if (bShell)
         strCommand = "cmd /c \"" + strCommand + "\"";
-    STARTUPINFOA si;
-    ZeroMemory(&si, sizeof(si));
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi;
-    if (!::CreateProcessA(NULL, strCommand.GetBuffer(0), NULL, NULL, FALSE, CREATE_NO_WINDOW, NULL, NULL, &si, &pi))
-        return -1;
-    if (::WaitForSingleObject(pi.hProcess, 120000) == WAIT_TIMEOUT)
-        ::TerminateProcess(pi.hProcess, 99);
-    DWORD dwExit = 0;
-    ::GetExitCodeProcess(pi.hProcess, &dwExit);
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(pi.hThread);
-    return (int)dwExit;
+    return RunCommand(strCommand, 120000);
 }
 
 // The sheet's section about one tip.
